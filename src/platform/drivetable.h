@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The drives a user can pick: mounted file systems, each named by its mount point.
+// A path's drive is the longest mount point that prefixes it; a drive's current
+// folder is the folder last opened on it, at first its root.
+
+namespace platform {
+
+class DriveTable {
+public:
+    explicit DriveTable(std::vector<std::string> roots);
+    static DriveTable fromSystem();   // real file systems of the running machine
+
+    const std::vector<std::string> &roots() const { return m_roots; }
+    // Mount point of the drive the absolute path lies on; "" when none.
+    std::string driveOf(const std::string &path) const;
+    std::string currentFolder(const std::string &root) const;
+    void setCurrentFolder(const std::string &folder);
+
+private:
+    std::vector<std::string> m_roots;
+    std::map<std::string, std::string> m_current;
+};
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+// The program's own texts: settings file, keys and values, menu captions, notices. UTF-8.
+
+namespace texts {
+
+inline constexpr const char *SettingsFileName = "ぴとりかの設定.ini";
+inline constexpr const char *Section = "設定";
+
+inline constexpr const char *KeyWindowStyle = "ウィンドウスタイル";
+inline constexpr const char *KeyDisplayMode = "画像表示モード";
+inline constexpr const char *KeyLastFolder = "最後に見たフォルダ";
+inline constexpr const char *KeyLastImage = "最後に見た画像";
+inline constexpr const char *KeyWidth = "ウィンドウの幅";
+inline constexpr const char *KeyHeight = "ウィンドウの高さ";
+inline constexpr const char *KeyTop = "ウィンドウの上端";
+inline constexpr const char *KeyLeft = "ウィンドウの左端";
+
+inline constexpr const char *WindowMode = "ウィンドウモード";
+inline constexpr const char *FullScreenMode = "フルスクリーンモード";
+inline constexpr const char *ModeA = "モードＡ（標準）";
+inline constexpr const char *ModeB = "モードＢ（拡大）";
+inline constexpr const char *ModeC = "モードＣ（最大化）";
+
+inline constexpr const char *DefaultLastImage = "/////////*";
+inline constexpr const char *DefaultWidth = "6000";
+inline constexpr const char *DefaultHeight = "4500";
+inline constexpr const char *DefaultTop = "0";
+inline constexpr const char *DefaultLeft = "0";
+
+inline constexpr const char *ExeName = "ぴとりか";
+inline constexpr const char *NoGraphicFiles = "There are no Graphic Files";
+inline constexpr const char *Exit = "Exit";
+inline constexpr const char *Form1Caption = "Form1";
+
+inline constexpr const char *MenuConfig = "設定リスト";
+inline constexpr const char *MenuGazouMode = "画像表示モード";
+inline constexpr const char *MenuWindowStyle = "ウィンドウスタイル";
+
+// The font the panels ask for, and the face that stands in for it on this system.
+inline constexpr const char *PanelFont = "ＭＳ Ｐゴシック";
+inline constexpr const char *PanelFontSubstitute = "IPAPGothic";
+
+} // namespace texts
