@@ -1,0 +1,116 @@
+#include "platform/qtcontrol.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace platform {
+
+DropPaths localPaths(const QMimeData *data)
+{
+    DropPaths paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    }
+    return paths;
+}
+
+int toShiftState(Qt::KeyboardModifiers modifiers)
+{
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= ShiftKey;
+    if (modifiers & Qt::ControlModifier)
+        shift |= CtrlKey;
+    if (modifiers & Qt::AltModifier)
+        shift |= AltKey;
+    return shift;
+}
+
+static int toButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return LeftButton;
+    case Qt::RightButton: return RightButton;
+    case Qt::MiddleButton: return MiddleButton;
+    default: return 0;
+    }
+}
+
+MouseEvent toMouseEvent(const QMouseEvent *event, const ScreenMetrics &screen)
+{
+    MouseEvent m;
+    m.button = toButton(event->button());
+    m.shift = toShiftState(event->modifiers());
+    m.x = event->position().x() * screen.tppX;
+    m.y = event->position().y() * screen.tppY;
+    return m;
+}
+
+ControlEvents::ControlEvents(QWidget *widget, const ScreenMetrics &screen, DropHandler *onDrop,
+                             MouseHandler *onMouseDown, MouseHandler *onMouseUp,
+                             MouseHandler *onMouseMove)
+    : QObject(widget), m_screen(screen), m_onDrop(onDrop), m_onMouseDown(onMouseDown),
+      m_onMouseUp(onMouseUp), m_onMouseMove(onMouseMove)
+{
+}
+
+bool ControlEvents::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter: {
+        auto *drag = static_cast<QDragEnterEvent *>(event);
+        // A control without a drop handler, or a drag without local paths, is refused.
+        if (*m_onDrop && !localPaths(drag->mimeData()).empty())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::DragMove:
+        if (*m_onDrop)
+            static_cast<QDragMoveEvent *>(event)->acceptProposedAction();
+        return *m_onDrop ? true : false;
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!*m_onDrop)
+            return false;
+        const DropPaths paths = localPaths(drop->mimeData());
+        drop->acceptProposedAction();
+        if (!paths.empty()) {
+            DropHandler handler = *m_onDrop;   // the handler may replace itself
+            handler(paths);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+        if (m_onMouseDown && *m_onMouseDown) {
+            MouseHandler handler = *m_onMouseDown;
+            handler(toMouseEvent(static_cast<QMouseEvent *>(event), m_screen));
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_onMouseUp && *m_onMouseUp) {
+            MouseHandler handler = *m_onMouseUp;
+            handler(toMouseEvent(static_cast<QMouseEvent *>(event), m_screen));
+        }
+        break;
+    case QEvent::MouseMove:
+        if (m_onMouseMove && *m_onMouseMove) {
+            MouseHandler handler = *m_onMouseMove;
+            handler(toMouseEvent(static_cast<QMouseEvent *>(event), m_screen));
+        }
+        break;
+    default:
+        break;
+    }
+    Q_UNUSED(watched);
+    return false;
+}
+
+} // namespace platform
