@@ -1,0 +1,69 @@
+// Opening a dropped folder, or a dropped picture in its folder.
+#include "engine/engine.h"
+#include "engine/imagename.h"
+#include "platform/fileattributes.h"
+
+namespace engine {
+
+void Engine::DropOpen(const platform::DropPaths &paths)
+{
+    if (paths.empty())
+        return;
+    const std::string dropped = paths.front();
+    const int attributes = platform::fileAttributes(dropped);
+
+    if (attributes == platform::AttributeDirectory) {
+        m_state.OutFlag = "OUT";
+        if (!m_c.Dir1->setPath(dropped) || !m_c.Drive1->setDrive(dropped))
+            return;
+        if (dropped == m_shared.path)
+            return;
+        m_shared.path = dropped;
+        m_state.NowPic->setVisible(false);
+        ReScan();
+        return;
+    }
+    if (attributes != platform::AttributeFile || !IsImageName(dropped))
+        return;
+
+    const size_t cut = dropped.rfind('/');
+    if (cut == std::string::npos)
+        return;
+    // A file in a drive's root opens that root, named as the folder list names it.
+    const std::string folder = cut == 0 ? std::string("/") : dropped.substr(0, cut);
+    const std::string file = dropped.substr(cut + 1);
+
+    m_state.OutFlag = "OUT";
+    if (!m_c.Dir1->setPath(folder) || !m_c.Drive1->setDrive(dropped))
+        return;
+
+    platform::ImageList &list = *m_c.List1;
+    if (folder == m_shared.path) {
+        if (list.item(list.listIndex()) == file)
+            return;
+        for (int i = 0; i < list.count(); ++i) {
+            if (list.item(i) == file)
+                list.setListIndex(i);
+        }
+        Lapper(0);
+        return;
+    }
+
+    // Another folder: list it and select the dropped file. A folder that cannot be
+    // listed leaves the current folder and its list as they are.
+    if (!m_c.File1->setPath(folder))
+        return;
+    m_shared.path = folder;
+    m_state.NowPic->setVisible(false);
+    list.setVisible(false);
+    m_c.Command2->setVisible(false);
+    list.clear();
+    const int candidate = addImageNames(file);
+    if (list.count() == 0) {
+        showEmpty();   // the dropped file vanished meanwhile
+        return;
+    }
+    showListed(candidate);
+}
+
+} // namespace engine

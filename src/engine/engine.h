@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/sharedstate.h"
+#include "engine/viewpolicy.h"
+#include "engine/viewstate.h"
+#include "platform/events.h"
+#include "platform/twips.h"
+
+#include <functional>
+#include <string>
+
+namespace settings { class SettingsFile; }
+
+namespace engine {
+
+// The browsing routines of one view: scans, slot ring, loaders, stepping keys and drops.
+// Each view owns one instance; what differs between the views is its ViewPolicy.
+class Engine {
+public:
+    Engine(SharedState &shared, ViewState &state, ViewControls controls, ViewPolicy policy,
+           const settings::SettingsFile &settings, const platform::ScreenMetrics &screen,
+           std::string programFolder, std::function<void()> yield);
+
+    void FirstScan();
+    void ReScan();
+    void Lapper(int Para);
+    void StepList(int Button);
+    void KeyDown(platform::KeyEvent &key);
+    void DropOpen(const platform::DropPaths &paths);
+
+    // Folder part + separator + name, as the loaders open it.
+    std::string fullName(const std::string &name) const;
+
+private:
+    // A step or a redisplay that arrives while one is running is queued, not nested.
+    class Display;
+
+    void stepOnce(int Button);
+    void showSelection(int Para);
+    void runPending();
+    void TurnForward();
+    void TurnBack();
+    void LoadNow(const std::string &name);
+    void LoadPrev(const std::string &name);
+    void LoadNext(const std::string &name);
+    void load(Loader loader, const std::string &name);
+    void rescanFrom(bool afterFallback);
+    int addImageNames(const std::string &wanted);   // index of wanted, else 0
+    void showListed(int index);
+    void showEmpty();
+    void setCaption(const std::string &text);
+    void yieldTimes(int n);
+
+    SharedState &m_shared;
+    ViewState &m_state;
+    ViewControls m_c;
+    ViewPolicy m_policy;
+    const settings::SettingsFile &m_settings;
+    const platform::ScreenMetrics &m_screen;
+    std::string m_programFolder;
+    std::function<void()> m_yield;
+
+    bool m_running = false;
+    int m_pendingSteps = 0;          // net queued steps: + forward, - back
+    bool m_pendingRedisplay = false;
+};
+
+} // namespace engine

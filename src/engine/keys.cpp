@@ -1,0 +1,40 @@
+// The view's key handling: Space steps, the arrows scroll in mode C.
+#include "engine/engine.h"
+#include "engine/scroll.h"
+
+namespace engine {
+
+void Engine::KeyDown(platform::KeyEvent &key)
+{
+    if (key.keyCode == platform::KeySpace && key.shift == platform::ShiftKey) {
+        StepList(2);
+        key.keyCode = 0;
+    }
+    if (key.keyCode == platform::KeySpace) {
+        StepList(1);
+        key.keyCode = 0;
+    }
+    if (m_shared.HyouziMode != 2)
+        return;
+    switch (key.keyCode) {
+    case platform::KeyLeft:
+    case platform::KeyUp:
+    case platform::KeyRight:
+    case platform::KeyDown: {
+        platform::PictureBox &slot = *m_state.NowPic;
+        const SlotOffset to = scrollSlot(key.keyCode, {slot.left(), slot.top()}, slot.width(),
+                                         slot.height(), m_policy.viewport(),
+                                         double(m_shared.ScrollSpeed));
+        if (to.top != slot.top())
+            slot.setTop(to.top);
+        if (to.left != slot.left())
+            slot.setLeft(to.left);
+        key.keyCode = 0;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace engine

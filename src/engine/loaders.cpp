@@ -1,0 +1,66 @@
+// The three loaders: decode a list entry and place it in its slot for the display mode.
+#include "engine/engine.h"
+#include "engine/placement.h"
+
+namespace engine {
+
+void Engine::LoadNow(const std::string &name) { load(Loader::Now, name); }
+void Engine::LoadPrev(const std::string &name) { load(Loader::Prev, name); }
+void Engine::LoadNext(const std::string &name) { load(Loader::Next, name); }
+
+std::string Engine::fullName(const std::string &name) const
+{
+    const std::string &path = m_shared.path;
+    // A drive's root ends in the separator: the folder part is what stands before it.
+    const std::string folder = (!path.empty() && path.back() == '/')
+                                   ? path.substr(0, path.find('/'))
+                                   : path;
+    return folder + "/" + name;
+}
+
+void Engine::load(Loader loader, const std::string &name)
+{
+    if (m_state.ListZero == 1 || name.empty())
+        return;
+    platform::PictureBox *slot = loader == Loader::Now    ? m_state.NowPic
+                                 : loader == Loader::Prev ? m_state.PrevPic
+                                                          : m_state.NextPic;
+    const Viewport view = m_policy.viewport();
+    const bool decoded = m_c.Picture2->load(fullName(name));
+
+    // A picture that cannot be read leaves its slot black over the whole view,
+    // so stepping goes on as for any other picture.
+    SlotPlace place{0.0, 0.0, view.width, view.height, false};
+    if (decoded) {
+        FitInput in;
+        in.kind = m_policy.kind;
+        in.mode = m_shared.HyouziMode;
+        in.pictureW = m_c.Picture2->width();
+        in.pictureH = m_c.Picture2->height();
+        in.view = view;
+        in.screenW = m_state.ScreenW;
+        in.screenH = m_state.ScreenH;
+        in.tppX = m_screen.tppX;
+        in.tppY = m_screen.tppY;
+        place = placeImage(in);
+    }
+
+    if (loader == Loader::Now)
+        slot->setVisible(false);
+    slot->setLeft(place.left);
+    slot->setTop(place.top);
+    slot->setWidth(place.width);
+    slot->setHeight(place.height);
+    slot->clear();
+    if (decoded) {
+        if (place.natural)
+            slot->setPicture(*m_c.Picture2);
+        else
+            slot->drawStretched(*m_c.Picture2);
+    }
+    if (loader == Loader::Now)
+        slot->setVisible(true);
+    yieldTimes(loaderYields(m_policy.kind, loader, !place.natural));
+}
+
+} // namespace engine

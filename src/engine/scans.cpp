@@ -1,0 +1,87 @@
+// Building the image list: the first scan of a view and the scan after a change of folder.
+#include "engine/engine.h"
+#include "engine/imagename.h"
+#include "settings/settingsfile.h"
+#include "settings/texts.h"
+
+namespace engine {
+
+int Engine::addImageNames(const std::string &wanted)
+{
+    platform::FileList &files = *m_c.File1;
+    platform::ImageList &list = *m_c.List1;
+    int candidate = 0;
+    for (int i = 0; i < files.count(); ++i) {
+        const std::string name = files.item(i);
+        if (!IsImageName(name))
+            continue;
+        list.addItem(name);
+        // Names arrive in list order, so the one just added is the last entry.
+        if (name == wanted)
+            candidate = list.count() - 1;
+    }
+    return candidate;
+}
+
+void Engine::showListed(int index)
+{
+    m_state.ListZero = 0;
+    m_c.List1->setListIndex(index);
+    m_c.Label1->setVisible(false);
+    Lapper(0);
+}
+
+void Engine::FirstScan()
+{
+    const int candidate = addImageNames(m_settings.readLastImage());
+    if (m_c.List1->count() == 0) {
+        showEmpty();
+        return;
+    }
+    showListed(candidate);
+    m_state.NowPic->setVisible(true);
+}
+
+void Engine::ReScan()
+{
+    rescanFrom(false);
+}
+
+void Engine::rescanFrom(bool afterFallback)
+{
+    platform::ImageList &list = *m_c.List1;
+    if (!m_c.File1->setPath(m_shared.path)) {
+        if (afterFallback) {
+            // Not even the program's own folder can be listed: stop in the empty state.
+            list.clear();
+            showEmpty();
+            return;
+        }
+        m_state.OutFlag = "OUT";
+        m_shared.path = m_programFolder;
+        m_c.Dir1->setPath(m_shared.path);
+        m_c.File1->setPath(m_shared.path);
+        m_c.Drive1->setDrive(m_shared.path);
+        rescanFrom(true);
+        return;
+    }
+    m_c.List1->setVisible(false);
+    m_c.Command2->setVisible(false);
+    list.clear();
+    addImageNames(std::string());
+    if (list.count() == 0) {
+        showEmpty();
+        return;
+    }
+    showListed(0);
+}
+
+void Engine::showEmpty()
+{
+    m_state.ListZero = 1;
+    m_state.NowPic->setVisible(false);
+    setCaption(m_shared.EXE_NAME + " " + m_shared.path);
+    m_c.Label1->setVisible(true);
+}
+
+} // namespace engine

@@ -1,0 +1,169 @@
+#pragma once
+
+// In-memory stand-ins for the platform controls, so the browsing routines can be
+// driven and inspected without widgets.
+
+#include "platform/controls.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fakes {
+
+template <class Interface>
+class FakeControl : public Interface {
+public:
+    double left() const override { return m_left; }
+    double top() const override { return m_top; }
+    double width() const override { return m_width; }
+    double height() const override { return m_height; }
+    void setLeft(double v) override { m_left = v; }
+    void setTop(double v) override { m_top = v; }
+    void setWidth(double v) override { m_width = v; }
+    void setHeight(double v) override { m_height = v; }
+    bool visible() const override { return m_visible; }
+    void setVisible(bool on) override { m_visible = on; }
+    void raise() override {}
+    void setFocus() override { ++focusCalls; }
+
+    int focusCalls = 0;
+
+protected:
+    double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    bool m_visible = false;
+};
+
+// Decodes nothing: knows the pixel size of each file it is told about.
+class FakeDecodeBox : public platform::DecodeBox {
+public:
+    explicit FakeDecodeBox(double tppX = 15, double tppY = 15) : m_tppX(tppX), m_tppY(tppY) {}
+    bool load(const std::string &file) override
+    {
+        ++loads;
+        lastFile = file;
+        auto it = sizes.find(file);
+        if (it == sizes.end())
+            return false;
+        m_w = it->second.first * m_tppX;
+        m_h = it->second.second * m_tppY;
+        return true;
+    }
+    double width() const override { return m_w; }
+    double height() const override { return m_h; }
+
+    std::map<std::string, std::pair<int, int>> sizes;   // full file name -> pixels
+    std::string lastFile;
+    int loads = 0;
+
+private:
+    double m_tppX, m_tppY, m_w = 0, m_h = 0;
+};
+
+class FakePictureBox : public FakeControl<platform::PictureBox> {
+public:
+    void clear() override { m_file.clear(); ++clears; }
+    void drawStretched(const platform::DecodeBox &box) override { take(box); natural = false; }
+    void setPicture(const platform::DecodeBox &box) override { take(box); natural = true; }
+    std::string shownFile() const override { return m_file; }
+
+    int clears = 0;
+    bool natural = false;
+
+private:
+    void take(const platform::DecodeBox &box)
+    {
+        m_file = static_cast<const FakeDecodeBox &>(box).lastFile;
+    }
+    std::string m_file;
+};
+
+class FakeImageList : public FakeControl<platform::ImageList> {
+public:
+    void clear() override { m_items.clear(); m_index = -1; }
+    void addItem(const std::string &name) override;
+    int count() const override { return int(m_items.size()); }
+    int listIndex() const override { return m_index; }
+    void setListIndex(int index) override { m_index = index; }
+    std::string item(int index) const override
+    {
+        return index >= 0 && index < count() ? m_items[size_t(index)] : std::string();
+    }
+    const std::vector<std::string> &items() const { return m_items; }
+
+private:
+    std::vector<std::string> m_items;
+    int m_index = -1;
+};
+
+// Folders are a map from path to file names; a path not in it cannot be opened.
+class FakeFileList : public platform::FileList {
+public:
+    bool setPath(const std::string &folder) override
+    {
+        auto it = folders.find(folder);
+        if (it == folders.end())
+            return false;
+        m_path = folder;
+        m_names = it->second;
+        return true;
+    }
+    std::string path() const override { return m_path; }
+    int count() const override { return int(m_names.size()); }
+    std::string item(int index) const override { return m_names.at(size_t(index)); }
+
+    std::map<std::string, std::vector<std::string>> folders;
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_names;
+};
+
+class FakeDriveSelector : public FakeControl<platform::DriveSelector> {
+public:
+    std::string drive() const override { return "[" + m_drive + "]"; }
+    bool setDrive(const std::string &path) override
+    {
+        const std::string d = path.substr(0, 1);
+        if (d != "/")
+            return false;
+        if (d == m_drive)
+            return true;
+        m_drive = d;
+        if (onChange)
+            onChange();
+        return true;
+    }
+
+private:
+    std::string m_drive = "/";
+};
+
+class FakeFolderList : public FakeControl<platform::FolderList> {
+public:
+    std::string path() const override { return m_path; }
+    bool setPath(const std::string &folder) override
+    {
+        if (!openable(folder))
+            return false;
+        if (folder == m_path)
+            return true;
+        m_path = folder;
+        if (onChange)
+            onChange();
+        return true;
+    }
+    int listIndex() const override { return -1; }
+    std::string list(int) const override { return m_path; }
+
+    std::function<bool(const std::string &)> openable = [](const std::string &) { return true; };
+
+private:
+    std::string m_path;
+};
+
+class FakeButton : public FakeControl<platform::Button> {};
+class FakeLabel : public FakeControl<platform::Label> {};
+
+} // namespace fakes
