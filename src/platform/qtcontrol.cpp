@@ -1,5 +1,6 @@
 #include "platform/qtcontrol.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -14,8 +15,9 @@ DropPaths localPaths(const QMimeData *data)
     if (!data || !data->hasUrls())
         return paths;
     for (const QUrl &url : data->urls()) {
+        // A folder's URL may end in a separator; paths are compared as the folder list writes them.
         if (url.isLocalFile())
-            paths.push_back(url.toLocalFile().toStdString());
+            paths.push_back(QDir::cleanPath(url.toLocalFile()).toStdString());
     }
     return paths;
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/sharedstate.h"
+#include "platform/environment.h"
+#include "platform/popupmenu.h"
+#include "views/host.h"
+
+#include <functional>
+#include <memory>
+
+namespace settings { class SettingsFile; }
+namespace views { class View; class Form1; class Form3; }
+
+namespace app {
+
+// The hidden application object: shared state, start-up, the settings menu, the view
+// switch and the exit.
+class Form2 : public views::Host {
+public:
+    // end runs once the settings are written at exit and must not return to the caller's
+    // event handling; tests give one that records instead.
+    Form2(platform::Environment &env, const settings::SettingsFile &settings,
+          std::function<void()> end);
+    ~Form2() override;
+
+    void start();
+    void IniWrite();
+    void ModeA_Click() { chooseMode(0); }
+    void ModeB_Click() { chooseMode(1); }
+    void ModeC_Click() { chooseMode(2); }
+    void WindowMode_Click();
+    void FullScreenMode_Click();
+
+    engine::SharedState &shared() { return m_shared; }
+    views::Form1 *form1() { return m_form1.get(); }
+    views::Form3 *form3() { return m_form3.get(); }
+    views::View *currentView();
+
+    platform::MenuItem *ModeA = nullptr;
+    platform::MenuItem *ModeB = nullptr;
+    platform::MenuItem *ModeC = nullptr;
+    platform::MenuItem *WindowMode = nullptr;
+    platform::MenuItem *FullScreenMode = nullptr;
+
+    // Host
+    void showMenu() override;
+    void exitProgram() override;
+    void setModeCheck(int mode, bool on) override;
+
+private:
+    void chooseMode(int mode);
+    views::Form1 &ensureForm1();
+    views::Form3 &ensureForm3();
+    void copyList(views::View &source, views::View &target);
+    void switchTo(views::View &source, views::View &target, int targetVisibleForm,
+                  int targetLoaded);
+
+    platform::Environment &m_env;
+    const settings::SettingsFile &m_settings;
+    std::function<void()> m_end;
+    engine::SharedState m_shared;
+    std::unique_ptr<platform::PopupMenu> m_menu;
+    std::unique_ptr<views::Form1> m_form1;
+    std::unique_ptr<views::Form3> m_form3;
+};
+
+} // namespace app

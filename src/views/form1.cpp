@@ -1,0 +1,63 @@
+#include "views/form1.h"
+
+#include "settings/settingsfile.h"
+#include "settings/texts.h"
+
+namespace views {
+
+namespace {
+
+const std::vector<CreatedControl> createdControls = {
+    {Part::Drive1, 0, 0, 1815, 300, false},
+    {Part::File1, 3480, 1800, 1575, 810, false},
+    {Part::Dir1, 0, 240, 1815, 3240, false},
+    {Part::Command2, 3360, 3360, 1815, 495, true},
+    {Part::List1, 3360, 0, 1815, 3300, true},
+    {Part::Picture1, 1800, 0, 735, 1095, true},
+    {Part::Picture4, 2160, 2760, 975, 975, false},
+    {Part::Picture3, 1920, 1680, 735, 975, false},
+    {Part::Picture2, 2640, 240, 735, 975, false},
+    {Part::Label1, 720, 1320, 3135, 495, false},
+};
+
+} // namespace
+
+Form1::Form1(engine::SharedState &shared, Host &host, platform::Environment &env,
+             const settings::SettingsFile &settings)
+    : View(engine::ViewKind::FullScreen, shared, host, env, settings)
+{
+    platform::FormWindow &form = window();
+    form.setCaption(texts::Form1Caption);
+    form.setLeft(105);
+    form.setTop(105);
+    form.setWidth(5100);
+    form.setHeight(3855);
+    createControls(createdControls, false);
+}
+
+void Form1::Form_Load()
+{
+    if (m_shared.Form1IsLoaded == 1)
+        return;
+    m_shared.Form1IsLoaded = 1;
+    readDisplayMode(false);
+    m_shared.path = m_settings.readLastFolder(m_env.programFolder());
+    setSlots();
+    const platform::ScreenMetrics &screen = m_env.screen();
+    m_state.ScreenW = screen.widthPx;
+    m_state.ScreenH = screen.heightPx;
+
+    platform::FormWindow &form = window();
+    form.setTop(0);
+    form.setLeft(0);
+    form.setWidth(m_state.ScreenW * screen.tppX);
+    form.setHeight(m_state.ScreenH * screen.tppY);
+
+    applyPanels(fullScreenLayout(form.width(), form.height(), fixedSizes()));
+
+    pointAtPath();
+    m_engine->FirstScan();
+    form.show();
+}
+
+} // namespace views

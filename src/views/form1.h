@@ -1,0 +1,16 @@
+#pragma once
+
+#include "views/view.h"
+
+namespace views {
+
+// The full-screen view: a borderless window over the whole screen, laid out once.
+class Form1 : public View {
+public:
+    Form1(engine::SharedState &shared, Host &host, platform::Environment &env,
+          const settings::SettingsFile &settings);
+
+    void Form_Load() override;
+};
+
+} // namespace views

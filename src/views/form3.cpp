@@ -1,0 +1,106 @@
+#include "views/form3.h"
+
+#include "settings/settingsfile.h"
+#include "settings/texts.h"
+
+namespace views {
+
+namespace {
+
+const std::vector<CreatedControl> createdControls = {
+    {Part::File1, 3600, 1200, 1575, 810, false},
+    {Part::Drive1, 0, 0, 1815, 300, false},
+    {Part::Dir1, 0, 360, 1815, 2820, false},
+    {Part::Command2, 3480, 3120, 1815, 495, false},
+    {Part::List1, 3480, 0, 1815, 3060, false},
+    {Part::Picture2, 1920, 0, 735, 975, false},
+    {Part::Picture3, 2520, 1920, 735, 975, false},
+    {Part::Picture4, 1920, 2280, 975, 975, false},
+    {Part::Picture1, 2760, 120, 735, 1095, false},
+    {Part::Label1, 1560, 1440, 3135, 495, false},
+};
+
+struct GeometryKey {
+    const char *key;
+    const char *defaultText;
+    double fallback;
+};
+
+} // namespace
+
+Form3::Form3(engine::SharedState &shared, Host &host, platform::Environment &env,
+             const settings::SettingsFile &settings)
+    : View(engine::ViewKind::Windowed, shared, host, env, settings)
+{
+    platform::FormWindow &form = window();
+    form.setCaption(texts::ExeName);
+    form.setLeft(60);
+    form.setTop(345);
+    form.setWidth(5265);
+    form.setHeight(3555);
+    createControls(createdControls, true);
+    form.onResize = [this] { Relayout(); };
+}
+
+void Form3::Form_Load()
+{
+    if (m_shared.Form3IsLoaded == 1)
+        return;
+    m_shared.Form3IsLoaded = 1;
+    m_state.LoadState = 2;
+    const platform::ScreenMetrics &screen = m_env.screen();
+    m_state.ScreenW = screen.widthPx;
+    m_state.ScreenH = screen.heightPx;
+    readDisplayMode(true);
+    m_shared.path = m_settings.readLastFolder(m_env.programFolder());
+
+    // Each remembered value is checked against the screen and applied before the next is read.
+    platform::FormWindow &form = window();
+    const double limitX = m_state.ScreenW * screen.tppX;
+    const double limitY = m_state.ScreenH * screen.tppY;
+    form.setWidth(validatedGeometry(m_settings.readGeometry(texts::KeyWidth, texts::DefaultWidth),
+                                    limitX, 6000));
+    form.setHeight(validatedGeometry(
+        m_settings.readGeometry(texts::KeyHeight, texts::DefaultHeight), limitY, 4500));
+    form.setTop(validatedGeometry(m_settings.readGeometry(texts::KeyTop, texts::DefaultTop),
+                                  limitY, 0));
+    form.setLeft(validatedGeometry(m_settings.readGeometry(texts::KeyLeft, texts::DefaultLeft),
+                                   limitX, 0));
+
+    setSlots();
+    m_state.LoadState = 1;
+    Relayout();
+    m_state.LoadState = 2;
+    pointAtPath();
+    m_engine->FirstScan();
+    form.show();
+    m_state.LoadState = 1;
+    Relayout();
+    m_state.LoadState = 0;
+}
+
+void Form3::Relayout()
+{
+    platform::FormWindow &form = window();
+    if (form.minimized() || m_state.LoadState == 2)
+        return;
+    const double w = form.width();
+    const double panel = w / 3 < PanelWidth ? w / 3 : PanelWidth;
+    for (platform::Control *c : std::initializer_list<platform::Control *>{
+             m_c.Command2, m_c.List1, m_c.Dir1, m_c.Drive1})
+        c->setWidth(panel);
+    // Raising the size lays out once more, nested, at the new size.
+    if (form.height() < MinimumHeight)
+        form.setHeight(MinimumHeight);
+    if (form.width() < MinimumWidth)
+        form.setWidth(MinimumWidth);
+
+    const PanelLayout l = windowedLayout(form.width(), form.height(), fixedSizes());
+    m_state.AreaW = l.AreaW;
+    m_state.AreaH = l.AreaH;
+    applyPanels(l);
+    if (m_c.List1->count() >= 1 && m_state.LoadState != 1)
+        Lapper(0);
+}
+
+} // namespace views

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace views {
+
+// What a view needs of the application object that owns it.
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual void showMenu() = 0;                          // the settings menu at the pointer
+    virtual void exitProgram() = 0;                       // save the settings, end at once
+    virtual void setModeCheck(int mode, bool on) = 0;     // display-mode items 0, 1, 2
+};
+
+} // namespace views

@@ -1,0 +1,56 @@
+#include "views/layout.h"
+
+#include "platform/twips.h"
+
+namespace views {
+
+using platform::roundEven;
+
+// The parts both views place alike, from the panel width and the edges' insets.
+static PanelLayout panels(double w, double h, double panel, double buttonWidth,
+                          const FixedSizes &fixed, double bottomInset, double rightInset,
+                          double listInset, double dirInset)
+{
+    PanelLayout l;
+    l.panelWidth = panel;
+    l.dirTop = fixed.driveHeight;
+    l.dirHeight = h - fixed.driveHeight - dirInset;
+    l.DirEdge = int(roundEven(panel));
+    l.buttonLeft = w - buttonWidth - rightInset;
+    l.buttonTop = h - fixed.buttonHeight - bottomInset;
+    l.listHeight = h - fixed.buttonHeight + 20 - listInset;
+    l.labelTop = (h - fixed.labelHeight) / 2 - 200;
+    l.labelLeft = (w - fixed.labelWidth) / 2;
+    l.ListEdge = int(roundEven(l.buttonLeft));
+    return l;
+}
+
+PanelLayout windowedLayout(double w, double h, const FixedSizes &fixed)
+{
+    const double panel = w / 3 < PanelWidth ? w / 3 : PanelWidth;
+    PanelLayout l = panels(w, h, panel, panel, fixed, 400, 110, 430, 230);
+    l.AreaW = int(roundEven(w - AreaWidthMargin));
+    l.AreaH = int(roundEven(h - AreaHeightMargin));
+    return l;
+}
+
+PanelLayout fullScreenLayout(double w, double h, const FixedSizes &fixed)
+{
+    return panels(w, h, PanelWidth, fixed.buttonWidth, fixed, 0, 0, 0, 0);
+}
+
+Zone hotZone(long long x, int DirEdge, int ListEdge)
+{
+    if (x <= DirEdge)
+        return Zone::Left;
+    if (x >= ListEdge)
+        return Zone::Right;
+    return Zone::Middle;
+}
+
+double validatedGeometry(double value, double limit, double fallback)
+{
+    return value > limit ? fallback : value;
+}
+
+} // namespace views

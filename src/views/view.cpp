@@ -1,0 +1,247 @@
+#include "views/view.h"
+
+#include "platform/twips.h"
+#include "settings/settingsfile.h"
+#include "settings/texts.h"
+
+namespace views {
+
+using platform::roundEven;
+
+View::View(engine::ViewKind kind, engine::SharedState &shared, Host &host,
+           platform::Environment &env, const settings::SettingsFile &settings)
+    : m_kind(kind), m_shared(shared), m_host(host), m_env(env), m_settings(settings)
+{
+    m_window = platform::createFormWindow(env, kind == engine::ViewKind::Windowed
+                                                   ? platform::WindowStyle::Resizable
+                                                   : platform::WindowStyle::Borderless);
+}
+
+View::~View() = default;
+
+void View::createControls(const std::vector<CreatedControl> &order, bool formAcceptsDrops)
+{
+    platform::FormWindow &form = *m_window;
+    for (const CreatedControl &spec : order) {
+        platform::Control *control = nullptr;
+        switch (spec.part) {
+        case Part::Drive1: control = m_c.Drive1 = form.addDriveSelector(); break;
+        case Part::File1: m_c.File1 = form.addFileList(); break;
+        case Part::Dir1: control = m_c.Dir1 = form.addFolderList(); break;
+        case Part::Command2: control = m_c.Command2 = form.addButton(texts::Exit, 9.75); break;
+        case Part::List1: control = m_c.List1 = form.addImageList(); break;
+        case Part::Picture1: control = m_c.Picture1 = form.addPictureBox(true); break;
+        case Part::Picture3: control = m_c.Picture3 = form.addPictureBox(true); break;
+        case Part::Picture4: control = m_c.Picture4 = form.addPictureBox(true); break;
+        case Part::Picture2: m_c.Picture2 = form.addDecodeBox(); break;
+        case Part::Label1: control = m_c.Label1 = form.addLabel(texts::NoGraphicFiles, 11.25); break;
+        }
+        if (!control)
+            continue;
+        control->setLeft(spec.left);
+        control->setTop(spec.top);
+        control->setWidth(spec.width);
+        control->setHeight(spec.height);
+        control->setVisible(spec.visible);
+    }
+
+    // A revealed panel and the notice are drawn above the pictures.
+    for (platform::Control *c : std::initializer_list<platform::Control *>{
+             m_c.Drive1, m_c.Dir1, m_c.List1, m_c.Command2, m_c.Label1})
+        c->raise();
+
+    engine::ViewPolicy policy;
+    policy.kind = m_kind;
+    if (m_kind == engine::ViewKind::Windowed) {
+        policy.viewport = [this] { return engine::Viewport{double(m_state.AreaW), double(m_state.AreaH)}; };
+        policy.setCaption = [this](const std::string &text) { m_window->setCaption(text); };
+    } else {
+        policy.viewport = [this] { return engine::Viewport{m_window->width(), m_window->height()}; };
+    }
+    m_engine = std::make_unique<engine::Engine>(m_shared, m_state, m_c, std::move(policy),
+                                                m_settings, m_env.screen(),
+                                                m_env.programFolder(), [this] { m_env.yield(); });
+
+    // Every surface that accepts drops hands them to the engine.
+    const platform::DropHandler drop = [this](const platform::DropPaths &paths) {
+        m_engine->DropOpen(paths);
+    };
+    for (platform::Control *c : std::initializer_list<platform::Control *>{
+             m_c.Picture1, m_c.Picture3, m_c.Picture4, m_c.List1, m_c.Command2, m_c.Label1,
+             m_c.Drive1, m_c.Dir1})
+        c->onDrop = drop;
+    if (formAcceptsDrops)
+        form.onDrop = drop;
+
+    wireSlot(m_c.Picture1);
+    wireSlot(m_c.Picture3);
+    wireSlot(m_c.Picture4);
+    form.onMouseDown = [this](const platform::MouseEvent &e) { m_engine->StepList(e.button); };
+    form.onMouseMove = [this](const platform::MouseEvent &e) { ShowPanels(roundEven(e.x)); };
+    form.onKeyDown = [this](platform::KeyEvent &key) { m_engine->KeyDown(key); };
+    form.onClose = [this] { m_host.exitProgram(); };
+
+    m_c.List1->onMouseUp = [this](const platform::MouseEvent &e) {
+        if (e.button == platform::LeftButton)
+            m_engine->Lapper(0);
+        else if (e.button == platform::RightButton)
+            m_host.showMenu();
+    };
+    const platform::MouseHandler menuOnRightPress = [this](const platform::MouseEvent &e) {
+        if (e.button == platform::RightButton)
+            m_host.showMenu();
+    };
+    m_c.Command2->onMouseDown = menuOnRightPress;
+    m_c.Dir1->onMouseDown = menuOnRightPress;
+    m_c.Command2->onClick = [this] { m_host.exitProgram(); };
+    m_c.Drive1->onChange = [this] { DriveChanged(); };
+    m_c.Dir1->onChange = [this] { FolderChanged(); };
+}
+
+void View::wireSlot(platform::PictureBox *box)
+{
+    box->onMouseDown = [this](const platform::MouseEvent &e) { m_engine->StepList(e.button); };
+    // The box reports its own coordinates; the zones are the form's.
+    box->onMouseMove = [this, box](const platform::MouseEvent &e) {
+        ShowPanels(roundEven(e.x + box->left()));
+    };
+}
+
+void View::readDisplayMode(bool clearMarksFirst)
+{
+    const std::string stored = m_settings.readDisplayMode();
+    if (clearMarksFirst) {
+        for (int mode = 0; mode < 3; ++mode)
+            m_host.setModeCheck(mode, false);
+    }
+    const char *modes[] = {texts::ModeA, texts::ModeB, texts::ModeC};
+    for (int mode = 0; mode < 3; ++mode) {
+        if (stored == modes[mode]) {
+            m_shared.HyouziMode = mode;
+            m_host.setModeCheck(mode, true);
+        }
+    }
+}
+
+void View::setSlots()
+{
+    m_state.PrevPic = m_c.Picture3;
+    m_state.NextPic = m_c.Picture4;
+    m_state.NowPic = m_c.Picture1;
+}
+
+FixedSizes View::fixedSizes() const
+{
+    FixedSizes fixed;
+    fixed.driveHeight = m_c.Drive1->height();
+    fixed.buttonWidth = m_c.Command2->width();
+    fixed.buttonHeight = m_c.Command2->height();
+    fixed.labelWidth = m_c.Label1->width();
+    fixed.labelHeight = m_c.Label1->height();
+    return fixed;
+}
+
+void View::applyPanels(const PanelLayout &l)
+{
+    m_c.Drive1->setLeft(0);
+    m_c.Drive1->setTop(0);
+    m_c.Dir1->setTop(l.dirTop);
+    m_c.Dir1->setHeight(l.dirHeight);
+    m_state.DirEdge = l.DirEdge;
+    m_c.Command2->setLeft(l.buttonLeft);
+    m_c.Command2->setTop(l.buttonTop);
+    m_c.List1->setHeight(l.listHeight);
+    m_c.List1->setLeft(l.buttonLeft);
+    m_c.Label1->setTop(l.labelTop);
+    m_c.Label1->setLeft(l.labelLeft);
+    m_state.ListEdge = l.ListEdge;
+}
+
+void View::pointAtPath()
+{
+    // While the load points the controls, their changes start no scan: the load ends
+    // with the controls and path on the remembered folder and the list still empty,
+    // whichever drive the selector showed before.
+    m_pointing = true;
+    const bool opened = m_c.Drive1->setDrive(m_shared.path) && m_c.Dir1->setPath(m_shared.path)
+                        && m_c.File1->setPath(m_shared.path);
+    if (!opened) {
+        m_shared.path = m_env.programFolder();
+        m_c.Dir1->setPath(m_shared.path);
+        m_c.File1->setPath(m_shared.path);
+        m_c.Drive1->setDrive(m_shared.path);
+    }
+    m_pointing = false;
+}
+
+void View::DriveChanged()
+{
+    if (m_pointing)
+        return;
+    if (m_state.OutFlag == "OUT") {
+        m_state.OutFlag.clear();
+        return;
+    }
+    const std::string remembered = m_c.Dir1->list(m_c.Dir1->listIndex());
+    if (m_c.Dir1->setPath(m_c.Drive1->drive()))
+        return;
+    // The drive cannot be read: put the previous folder and drive back.
+    m_state.OutFlag = "OUT";
+    if (!m_c.Dir1->setPath(remembered) || !m_c.Drive1->setDrive(remembered))
+        fallBackToProgramFolder();
+}
+
+void View::fallBackToProgramFolder()
+{
+    m_state.OutFlag = "OUT";
+    m_shared.path = m_env.programFolder();
+    m_c.Dir1->setPath(m_shared.path);
+    m_c.Drive1->setDrive(m_shared.path);
+    m_state.NowPic->setVisible(false);
+    m_engine->ReScan();
+}
+
+void View::FolderChanged()
+{
+    if (m_pointing)
+        return;
+    // Only the windowed view's folder list takes the flag as a signal.
+    if (m_kind == engine::ViewKind::Windowed && m_state.OutFlag == "OUT") {
+        m_state.OutFlag.clear();
+        return;
+    }
+    const std::string current = m_c.Dir1->list(m_c.Dir1->listIndex());
+    if (current == m_shared.path)
+        return;
+    m_shared.path = current;
+    m_state.NowPic->setVisible(false);
+    m_engine->ReScan();
+}
+
+void View::ShowPanels(long long x)
+{
+    // The full-screen view also hands the keyboard to the panel it reveals.
+    const bool focus = m_kind == engine::ViewKind::FullScreen;
+    switch (hotZone(x, m_state.DirEdge, m_state.ListEdge)) {
+    case Zone::Left:
+        m_c.Drive1->setVisible(true);
+        m_c.Dir1->setVisible(true);
+        if (focus)
+            m_c.Dir1->setFocus();
+        break;
+    case Zone::Right:
+        m_c.List1->setVisible(true);
+        if (focus)
+            m_c.List1->setFocus();
+        m_c.Command2->setVisible(true);
+        break;
+    case Zone::Middle:
+        m_c.Drive1->setVisible(false);
+        m_c.Dir1->setVisible(false);
+        m_c.List1->setVisible(false);
+        m_c.Command2->setVisible(false);
+        break;
+    }
+}
+
+} // namespace views

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/engine.h"
+#include "platform/environment.h"
+#include "platform/formwindow.h"
+#include "views/host.h"
+#include "views/layout.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace settings { class SettingsFile; }
+
+namespace views {
+
+enum class Part { Drive1, File1, Dir1, Command2, List1, Picture1, Picture2, Picture3, Picture4, Label1 };
+
+// A control as its form creates it: where it stands and whether it shows at first.
+struct CreatedControl {
+    Part part;
+    double left, top, width, height;
+    bool visible;
+};
+
+// What the two views have in common: their controls, the browsing engine working on
+// them, the hot zones and the drive and folder handling. Form1 and Form3 add their
+// load routines and layouts.
+class View {
+public:
+    View(engine::ViewKind kind, engine::SharedState &shared, Host &host,
+         platform::Environment &env, const settings::SettingsFile &settings);
+    virtual ~View();
+
+    virtual void Form_Load() = 0;
+
+    void Lapper(int Para) { m_engine->Lapper(Para); }
+    engine::ViewState &state() { return m_state; }
+    const engine::ViewControls &controls() const { return m_c; }
+    platform::FormWindow &window() { return *m_window; }
+    engine::Engine &browser() { return *m_engine; }
+
+    void DriveChanged();
+    void FolderChanged();
+    void ShowPanels(long long x);
+
+protected:
+    // Drops on the form's own surface: accepted by the windowed view only.
+    void createControls(const std::vector<CreatedControl> &order, bool formAcceptsDrops);
+    void readDisplayMode(bool clearMarksFirst);
+    void setSlots();
+    FixedSizes fixedSizes() const;
+    // Places the panels and the notice and takes the hot-zone edges.
+    void applyPanels(const PanelLayout &l);
+    // Points the drive selector, folder list and file list at path, falling back to the
+    // program's own folder.
+    void pointAtPath();
+
+    engine::ViewKind m_kind;
+    engine::SharedState &m_shared;
+    Host &m_host;
+    platform::Environment &m_env;
+    const settings::SettingsFile &m_settings;
+    engine::ViewState m_state;
+    engine::ViewControls m_c;
+    std::unique_ptr<platform::FormWindow> m_window;
+    std::unique_ptr<engine::Engine> m_engine;
+
+private:
+    void wireSlot(platform::PictureBox *box);
+    void fallBackToProgramFolder();
+
+    bool m_pointing = false;   // the load is pointing the controls: changes start no scan
+};
+
+} // namespace views
