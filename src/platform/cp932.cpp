@@ -111,6 +111,10 @@ std::optional<std::string> textToCp932(std::u32string_view text)
         if (r == static_cast<std::size_t>(-1) && error != E2BIG)
             return std::nullopt;
     }
+    // The converter maps a few characters to look-alikes (U+00A5 to 0x5C);
+    // such a name would come back as another name, so it is not carried either.
+    if (cp932ToText(out) != text)
+        return std::nullopt;
     return out;
 }
 

@@ -14,7 +14,8 @@ namespace platform {
 // truncated sequence gives U+FFFD and conversion goes on.
 std::u32string cp932ToText(std::string_view bytes);
 
-// nullopt when a character has no code page 932 form (e.g. U+20BB7, emoji).
+// nullopt when a character has no code page 932 form of its own (U+20BB7, emoji,
+// U+00A5, which would come back as a backslash).
 std::optional<std::string> textToCp932(std::u32string_view text);
 // Same for UTF-8 input; malformed UTF-8 cannot be carried either.
 std::optional<std::string> utf8ToCp932(std::string_view utf8);
