@@ -14,6 +14,9 @@ class DriveTable {
 public:
     explicit DriveTable(std::vector<std::string> roots);
     static DriveTable fromSystem();   // real file systems of the running machine
+    // The drives listed in a mount table in the format of /proc/self/mounts:
+    // real file systems only, "/" always, sorted.
+    static DriveTable fromMountTable(const std::string &mounts);
 
     const std::vector<std::string> &roots() const { return m_roots; }
     // Mount point of the drive the absolute path lies on; "" when none.

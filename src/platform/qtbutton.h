@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/qtcontrol.h"
+
+#include <QFont>
+#include <QMetaObject>
+#include <QPushButton>
+
+#include <string>
+
+namespace platform {
+
+// The bold face of the panels' texts, at the given size; the face stands in by the
+// system's substitute where the requested one is missing.
+QFont panelFont(double points);
+
+class QtButton : public QtControl<Button> {
+public:
+    QtButton(QWidget *parent, const ScreenMetrics &screen, const std::string &caption, double fontPoints);
+    ~QtButton() override;
+
+    QPushButton *button() const { return static_cast<QPushButton *>(m_widget); }
+
+private:
+    QMetaObject::Connection m_clicked;
+};
+
+} // namespace platform
