@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// Picture files for tests and benches, written on the spot. Every writer
+// returns false when the file could not be written. Formats are named by
+// their usual extension: "jpg", "bmp", "gif", "ico".
+
+namespace fixtures {
+
+// A picture of one colour. GIF and ICO are written by our own small writers
+// (the GIF with a 128-entry palette, the ICO as one 32-bit image, w and h <= 256).
+bool writeImage(const QString &path, int w, int h, QColor colour, const char *format);
+
+// Any picture in one of the four formats (GIF: at most 128 distinct colours).
+bool writeImage(const QString &path, const QImage &image, const char *format);
+
+// A picture split into four coloured quarters: top-left, top-right,
+// bottom-left, bottom-right. Handy to tell orientations apart.
+QImage quarters(int w, int h, QColor tl, QColor tr, QColor bl, QColor br);
+
+// A JPEG of the image stored as given, carrying an EXIF orientation tag (1..8).
+bool writeJpegWithOrientation(const QString &path, const QImage &stored, int orientation,
+                              int quality = 95);
+
+// A GIF of several frames of the same size (at most 128 distinct colours in all).
+bool writeGif(const QString &path, const QList<QImage> &frames);
+
+// An icon file holding each image in turn (each side 1..256), as 32-bit entries.
+bool writeIco(const QString &path, const QList<QImage> &images);
+
+// The first half of a noisy JPEG: a valid header, damaged data.
+bool writeTruncatedJpeg(const QString &path, int w, int h);
+
+// count pseudo-random bytes, the same for the same seed.
+bool writeRandomBytes(const QString &path, int count, unsigned seed = 1);
+
+// An empty file.
+bool writeZeroBytes(const QString &path);
+
+// A GIF whose header claims a picture of w x h pixels but holds no pixel data.
+bool writeHugeHeaderGif(const QString &path, int w = 60000, int h = 60000);
+
+// A photograph-like JPEG: smooth gradients and noise, so it compresses like a photo.
+QImage noisyImage(int w, int h, unsigned seed = 1);
+bool writeNoisyJpeg(const QString &path, int w, int h, unsigned seed = 1, int quality = 90);
+
+} // namespace fixtures
