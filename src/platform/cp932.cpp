@@ -11,7 +11,7 @@ namespace {
 constexpr char32_t Replacement = U'\uFFFD';
 
 // glibc's "SHIFT_JIS" maps 0x5C to the yen sign and lacks the vendor rows that
-// files written on Windows hold; "CP932" is the code page those files use.
+// Japanese desktop files hold; "CP932" is the code page those files use.
 constexpr const char *CodePage = "CP932";
 constexpr const char *Wide = "UTF-32LE";
 

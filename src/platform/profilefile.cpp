@@ -170,11 +170,17 @@ enum class FileState { Read, Missing, Failed };
 FileState readWholeFile(const std::string &path, std::string &content)
 {
     content.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open so that a pipe standing in the file's place cannot hang us;
+    // only a regular file counts as the settings file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return (errno == ENOENT) ? FileState::Missing : FileState::Failed;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileState::Failed;
+    }
+    if (st.st_size > 0)
         content.reserve(std::size_t(st.st_size));
     char chunk[65536];
     for (;;) {

@@ -126,6 +126,16 @@ TEST_F(ProfileFileTest, folderInPlaceOfFileGivesDefault)
     EXPECT_EQ(profile().readString("s", "k", "d", 256), "d");
 }
 
+TEST_F(ProfileFileTest, pipeInPlaceOfFileNeitherHangsNorIsReplaced)
+{
+    ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0);
+    EXPECT_EQ(profile().readString("s", "k", "d", 256), "d");
+    EXPECT_FALSE(profile().writeString("s", "k", "v"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(ProfileFileTest, cutsValueToBufferSizeLessOne)
 {
     std::string value;
