@@ -116,16 +116,16 @@ void QtPictureBox::drawStretched(const DecodeBox &picture)
 {
     const QSize slot(int(std::max(0LL, roundEven(width() / screen().tppX))),
                      int(std::max(0LL, roundEven(height() / screen().tppY))));
-    show(picture, slot);
+    requestPicture(picture, slot);
 }
 
 void QtPictureBox::setPicture(const DecodeBox &picture)
 {
     const PictureSource *source = sourceOf(picture);
-    show(picture, source ? source->size : QSize());
+    requestPicture(picture, source ? source->size : QSize());
 }
 
-void QtPictureBox::show(const DecodeBox &picture, QSize displaySize)
+void QtPictureBox::requestPicture(const DecodeBox &picture, QSize displaySize)
 {
     clear();
     const PictureSource *source = sourceOf(picture);

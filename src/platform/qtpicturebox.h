@@ -48,7 +48,7 @@ public:
     long long surfaceBudget() const;   // pixels
 
 private:
-    void show(const DecodeBox &picture, QSize displaySize);
+    void requestPicture(const DecodeBox &picture, QSize displaySize);
     void showDecoded(const QImage &image, const std::string &file, QSize displaySize);
     QSize keptSize(QSize displaySize, QSize pictureSize) const;
 
