@@ -24,12 +24,19 @@ const std::set<std::string> &userFileSystems()
     return types;
 }
 
-// Trees of the system itself, never offered even when a real file system is mounted there.
+bool within(const std::string &path, const std::string &tree)
+{
+    return path == tree || path.compare(0, tree.size() + 1, tree + "/") == 0;
+}
+
+// Trees of the system itself, never offered even when a real file system is mounted
+// there; removable media that a desktop mounts under /run/media are the user's.
 bool underSystemTree(const std::string &mountPoint)
 {
+    if (within(mountPoint, "/run/media"))
+        return false;
     for (const char *tree : {"/proc", "/sys", "/dev", "/run"}) {
-        const std::string t(tree);
-        if (mountPoint == t || mountPoint.compare(0, t.size() + 1, t + "/") == 0)
+        if (within(mountPoint, tree))
             return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "platform/qtfolderlist.h"
 
 #include "platform/environment.h"
+#include "platform/namecompare.h"
 #include "platform/qtdriveselector.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ std::string cleanPath(const std::string &path)
     return QDir::cleanPath(QString::fromStdString(path)).toStdString();
 }
 
-// The visible subfolders of a folder, sorted with letter case ignored; false when
+// The visible subfolders of a folder in the file lists' name order; false when
 // the folder cannot be opened and read.
 bool readSubfolders(const std::string &folder, std::vector<std::string> &names)
 {
@@ -44,10 +45,7 @@ bool readSubfolders(const std::string &folder, std::vector<std::string> &names)
         if (it->is_directory(typeError))   // follows links, as opening them does
             names.push_back(name);
     }
-    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
-        const int c = QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::sort(names.begin(), names.end(), NameLess());
     return true;
 }
 
