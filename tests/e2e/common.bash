@@ -1,0 +1,66 @@
+# Shared steps of the real-window tests: a working folder, pictures of known colours,
+# a settings file in code page 932, and waiting for what the screen shows.
+set -euo pipefail
+
+e2e_setup() {
+  program="$1"
+  work="$(mktemp -d)"
+  trap 'e2e_cleanup' EXIT
+  cd "$work"
+  export ASAN_OPTIONS=detect_leaks=0
+}
+
+e2e_cleanup() {
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# solid NAME COLOUR WxH: a picture of one colour
+solid() { convert -size "$3" "xc:$2" "$1"; }
+
+# settings KEY=VALUE...: the settings section in code page 932 with CR LF line ends
+settings() {
+  { printf '[設定]\r\n'; for kv in "$@"; do printf '%s\r\n' "$kv"; done; } \
+    | iconv -f UTF-8 -t CP932 > "ぴとりかの設定.ini"
+}
+
+start_viewer() {
+  "$program" > viewer.log 2>&1 &
+  pid=$!
+  window="$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)"
+  [ -n "$window" ] || fail "no window"
+}
+
+# pixel X Y: the colour of a screen pixel as "r,g,b"
+pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -n1 \
+    | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+
+# near "r,g,b" "r,g,b": colours equal within a JPEG's tolerance
+near() {
+  local IFS=,; read -r a b c <<< "$1"; read -r x y z <<< "$2"
+  for d in $((a - x)) $((b - y)) $((c - z)); do [ "${d#-}" -le 24 ] || return 1; done
+}
+
+# wait_pixel X Y "r,g,b": waits up to 20 s for the pixel to show the colour
+wait_pixel() {
+  local seen
+  for _ in $(seq 200); do
+    seen="$(pixel "$1" "$2")"
+    near "$seen" "$3" && return 0
+    sleep 0.1
+  done
+  fail "pixel $1,$2 is $seen, expected $3"
+}
+
+# wait_gone: waits up to 20 s for the viewer to end
+wait_gone() {
+  for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }
+    sleep 0.1
+  done
+  fail "the viewer did not end"
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The windowed view in a real window: opens where the settings say, shows the
+# remembered picture, steps on a click, and saves all eight keys through its Exit button.
+source "$(dirname "$0")/common.bash"
+e2e_setup "$1"
+
+mkdir pics
+solid pics/blue.jpg '#0000ff' 320x240
+solid pics/green.jpg '#00ff00' 320x240
+solid pics/red.jpg '#ff0000' 320x240
+settings "ウィンドウスタイル=ウィンドウモード" "画像表示モード=モードＢ（拡大）" \
+  "最後に見たフォルダ=$work/pics*" "最後に見た画像=green.jpg*" \
+  "ウィンドウの幅=9000" "ウィンドウの高さ=6000" "ウィンドウの上端=1500" "ウィンドウの左端=3000"
+
+start_viewer
+# 9000 x 6000 twips at 15 twips per pixel: 600 x 400 pixels at 200, 100.
+geometry="$(xdotool getwindowgeometry "$window")"
+echo "$geometry" | grep -q "Position: 200,100" || fail "window placed at: $geometry"
+echo "$geometry" | grep -q "Geometry: 600x400" || fail "window sized: $geometry"
+
+# The display area is 5895 x 5610 twips; its centre shows the remembered picture.
+cx=$((200 + 196)); cy=$((100 + 187))
+wait_pixel "$cx" "$cy" "0,255,0"
+title="$(xdotool getwindowname "$window")"
+[ "$title" = "ぴとりか $work/pics -green.jpg-" ] || fail "caption: $title"
+
+xdotool mousemove "$cx" "$cy" click 1
+wait_pixel "$cx" "$cy" "255,0,0"
+
+# The right hot zone reveals the Exit button at 7075, 5105 twips.
+xdotool mousemove $((200 + 560)) $((100 + 200))
+xdotool mousemove $((200 + 530)) $((100 + 355)) click 1
+wait_gone
+
+expected="$(printf '%s\r\n' "[設定]" "ウィンドウスタイル=ウィンドウモード" "画像表示モード=モードＢ（拡大）" \
+  "最後に見たフォルダ=$work/pics*" "最後に見た画像=red.jpg*" \
+  "ウィンドウの幅=9000" "ウィンドウの高さ=6000" "ウィンドウの上端=1500" "ウィンドウの左端=3000" \
+  | iconv -f UTF-8 -t CP932 | od -c)"
+actual="$(od -c "ぴとりかの設定.ini")"
+[ "$expected" = "$actual" ] || fail "settings file: $(iconv -f CP932 -t UTF-8 ぴとりかの設定.ini)"
