@@ -2,7 +2,6 @@
 
 #include "platform/environment.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QSignalBlocker>
 #include <QStyle>

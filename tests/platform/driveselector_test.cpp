@@ -150,9 +150,18 @@ TEST_F(DriveSelectorTest, AssignmentInsideTheChangeHandlingRunsNested)
         if (selector->drive() == QtDriveSelector::tokenFor(gone()))
             selector->setDrive(m_tree.path("A/photos"));
     };
+    const std::vector<std::string> expected = {QtDriveSelector::tokenFor(gone()), QtDriveSelector::tokenFor(a())};
     EXPECT_TRUE(selector->setDrive(gone()));
-    EXPECT_EQ(seen, (std::vector<std::string>{QtDriveSelector::tokenFor(gone()), QtDriveSelector::tokenFor(a())}));
+    EXPECT_EQ(seen, expected);
     EXPECT_EQ(selector->drive(), QtDriveSelector::tokenFor(a()));
+
+    // The same from the user's pick, while the box is still reporting it.
+    seen.clear();
+    auto *box = static_cast<QComboBox *>(selector->widget());
+    box->setCurrentIndex(box->findText(QString::fromStdString(gone())));
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(selector->drive(), QtDriveSelector::tokenFor(a()));
+    EXPECT_EQ(box->currentText().toStdString(), a());
 }
 
 TEST_F(DriveSelectorTest, TokenOpensTheDrivesCurrentFolderInAFolderList)

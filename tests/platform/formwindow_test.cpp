@@ -5,6 +5,7 @@
 #include "platform/qtformwindow.h"
 #include "platform/qtlabel.h"
 
+#include "settings/texts.h"
 #include "support/qtwindowhelpers.h"
 
 #include <QApplication>
@@ -603,7 +604,7 @@ TEST_F(FormWindowTest, PressesOverControlsDoNotReachTheForm)
     EXPECT_EQ(buttonPresses, 2);
 }
 
-TEST_F(FormWindowTest, ButtonReportsClicks)
+TEST_F(FormWindowTest, ButtonReportsClicksOfTheLeftButton)
 {
     QtFormWindow form(m_env, WindowStyle::Resizable);
     auto *button = static_cast<platform::QtButton *>(form.addButton("Exit", 9.75));
@@ -614,8 +615,55 @@ TEST_F(FormWindowTest, ButtonReportsClicks)
     QTest::mouseClick(button->button(), Qt::LeftButton);
     QTest::mouseClick(button->button(), Qt::RightButton);
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(button->button()->font().bold());
-    EXPECT_DOUBLE_EQ(button->button()->font().pointSizeF(), 9.75);
+}
+
+TEST_F(FormWindowTest, PanelTextsAreBoldInThePanelFaceOrItsStandIn)
+{
+    QtFormWindow form(m_env, WindowStyle::Resizable);
+    auto *button = static_cast<platform::QtButton *>(form.addButton("Exit", 9.75));
+    auto *label = static_cast<platform::QtLabel *>(form.addLabel("There are no Graphic Files", 11.25));
+    EXPECT_EQ(QFont::substitute(QString::fromUtf8(texts::PanelFont)).compare(QString::fromUtf8(texts::PanelFontSubstitute),
+                                                                           Qt::CaseInsensitive),
+              0);
+    for (auto [widget, points] : {std::pair<QWidget *, double>{button->widget(), 9.75}, {label->widget(), 11.25}}) {
+        EXPECT_EQ(widget->font().family(), QString::fromUtf8(texts::PanelFont));
+        EXPECT_TRUE(widget->font().bold());
+        EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), points);
+    }
+}
+
+TEST_F(FormWindowTest, LabelLetsWhatLiesBelowShowThroughAroundItsText)
+{
+    QtFormWindow form(m_env, WindowStyle::Resizable);
+    form.setWidth(6000);
+    form.setHeight(4500);
+    // A red picture under the notice.
+    QWidget below(form.widget());
+    below.setGeometry(50, 50, 300, 200);
+    QPalette red = below.palette();
+    red.setColor(QPalette::Window, Qt::red);
+    below.setPalette(red);
+    below.setAutoFillBackground(true);
+    auto *label = static_cast<platform::QtLabel *>(form.addLabel("There are no Graphic Files", 11.25));
+    label->setLeft(1500);
+    label->setTop(1500);
+    label->setHeight(1500);   // taller than its one line of text
+    label->setVisible(true);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.widget()));
+    const QImage shot = form.widget()->grab().toImage();
+    const QRect r = label->widget()->geometry();
+    EXPECT_EQ(shot.pixelColor(r.left() + 2, r.bottom() - 2), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(r.right() - 2, r.bottom() - 2), QColor(Qt::red));
+    // The text is drawn, in the highlight-text colour.
+    const QColor text = label->widget()->palette().color(QPalette::HighlightedText);
+    bool found = false;
+    for (int y = r.top(); y < r.top() + 40 && !found; ++y) {
+        for (int x = r.left(); x < r.right() && !found; ++x)
+            found = shot.pixelColor(x, y) == text;
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(label->widget()->palette().color(QPalette::WindowText), text);
 }
 
 TEST(Environment, FromTheSystemDescribesTheScreenAndTheProgram)
