@@ -1,0 +1,340 @@
+#include "session.h"
+
+#include "stats.h"
+
+#include "app/form2.h"
+#include "platform/environment.h"
+#include "platform/qtformwindow.h"
+#include "platform/qtpicturebox.h"
+#include "settings/settingsfile.h"
+#include "views/view.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+double msBetween(long long from, long long to) { return double(to - from) / 1e6; }
+
+void report(const char *name, double value) { std::printf("%s %.3f\n", name, value); }
+
+long long peakRssKib()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Sees every paint of the current slot of the current view. The paint is run
+// inside the filter so that the time taken is the time the picture is on the
+// window's surface, not the time the paint was asked for.
+class ShowProbe : public QObject {
+public:
+    explicit ShowProbe(app::Form2 &form2) : m_form2(form2) {}
+
+    std::function<void(const std::string &file, long long at)> onShown;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || m_inside)
+            return false;
+        platform::QtPictureBox *box = currentBox();
+        if (!box || box->widget() != watched)
+            return false;
+        m_inside = true;
+        watched->event(event);
+        m_inside = false;
+        const std::string file = box->shownFile();
+        if (!file.empty() && onShown)
+            onShown(file, nowNs());
+        return true;
+    }
+
+    platform::QtPictureBox *currentBox() const
+    {
+        views::View *view = m_form2.currentView();
+        if (!view || !view->state().NowPic)
+            return nullptr;
+        return dynamic_cast<platform::QtPictureBox *>(view->state().NowPic);
+    }
+
+private:
+    app::Form2 &m_form2;
+    bool m_inside = false;
+};
+
+class Session {
+public:
+    Session(app::Form2 &form2, ShowProbe &probe, SessionKind kind)
+        : m_form2(form2), m_probe(probe), m_kind(kind)
+    {
+        m_probe.onShown = [this](const std::string &file, long long at) { shown(file, at); };
+    }
+
+    void run()
+    {
+        if (!waitFor([this] { return m_firstShownAt != 0; }, 30000)) {
+            std::printf("error first image never shown\n");
+            finish(1);
+        }
+        std::printf("first_image_at_ns %lld\n", m_firstShownAt);
+        if (m_kind == SessionKind::FirstImage)
+            finish(0);
+        std::printf("entries %d\n", list().count());
+        prefetchedSteps();
+        closedLoop();
+        keysEvery50ms();
+        std::printf("peak_rss_kib %lld\n", peakRssKib());
+        finish(0);
+    }
+
+private:
+    views::View &view() { return *m_form2.currentView(); }
+    const platform::ImageList &list() { return *view().controls().List1; }
+    int index() { return list().listIndex(); }
+    std::string fileAt(int i) { return view().browser().fullName(list().item(i)); }
+    std::string slotFile(platform::PictureBox *box) { return box ? box->shownFile() : std::string(); }
+
+    void shown(const std::string &file, long long at)
+    {
+        if (m_firstShownAt == 0 && index() >= 0 && file == fileAt(index()))
+            m_firstShownAt = at;
+        if (m_recordShows)
+            m_shows.push_back({at, file, fileAt(index())});
+        if (m_onShown)
+            m_onShown(file, at);
+    }
+
+    bool waitFor(const std::function<bool()> &done, int timeoutMs)
+    {
+        if (done())
+            return true;
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(5);
+        const long long deadline = nowNs() + (long long)timeoutMs * 1000000;
+        bool ok = false;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done()) {
+                ok = true;
+                loop.quit();
+            } else if (nowNs() > deadline) {
+                loop.quit();
+            }
+        });
+        poll.start();
+        loop.exec();
+        return ok;
+    }
+
+    void settle(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    // The selection and both neighbours are on their slots, and the program had
+    // a moment with nothing asked of it, as a user looking at a picture gives it.
+    void waitIdle()
+    {
+        const bool ok = waitFor([this] {
+            const int i = index();
+            const engine::ViewState &s = view().state();
+            return slotFile(s.NowPic) == fileAt(i)
+                && (i <= 0 || slotFile(s.PrevPic) == fileAt(i - 1))
+                && (i >= list().count() - 1 || slotFile(s.NextPic) == fileAt(i + 1));
+        }, 30000);
+        if (!ok) {
+            std::printf("error the slots never filled\n");
+            finish(1);
+        }
+        settle(400);
+    }
+
+    QWidget *keyTarget()
+    {
+        auto *form = dynamic_cast<platform::QtFormWindow *>(&view().window());
+        QWidget *window = form->widget();
+        return window->focusWidget() ? window->focusWidget() : window;
+    }
+
+    static void postKey(QWidget *target, bool back)
+    {
+        const Qt::KeyboardModifiers mods = back ? Qt::ShiftModifier : Qt::NoModifier;
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, mods, " "));
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, mods, " "));
+    }
+
+    void jumpTo(int i)
+    {
+        // As a left click on the list's entry does it.
+        view().controls().List1->setListIndex(i);
+        view().Lapper(0);
+        waitIdle();
+    }
+
+    // A step to a neighbour that is already decoded: key press to painted picture.
+    void prefetchedSteps()
+    {
+        jumpTo(0);
+        std::vector<double> latencies;
+        for (int k = 0; k < 6 && index() < list().count() - 1; ++k) {
+            const std::string want = fileAt(index() + 1);
+            long long shownAt = 0;
+            m_onShown = [&](const std::string &file, long long at) {
+                if (file == want && shownAt == 0)
+                    shownAt = at;
+            };
+            const long long pressed = nowNs();
+            postKey(keyTarget(), false);
+            waitFor([&] { return shownAt != 0; }, 30000);
+            m_onShown = nullptr;
+            latencies.push_back(msBetween(pressed, shownAt));
+            waitIdle();
+        }
+        report("prefetched_step_ms", median(latencies));
+    }
+
+    // The next key as soon as the picture shows, through the whole folder.
+    double closedLoopPass(bool back)
+    {
+        const int last = back ? 0 : list().count() - 1;
+        const int steps = std::abs(last - index());
+        int want = index() + (back ? -1 : 1);
+        long long endAt = 0;
+        QWidget *target = keyTarget();
+        m_onShown = [&](const std::string &file, long long at) {
+            if (endAt != 0 || file != fileAt(want))
+                return;
+            if (want == last) {
+                endAt = at;
+                return;
+            }
+            want += back ? -1 : 1;
+            postKey(target, back);
+        };
+        const long long start = nowNs();
+        postKey(target, back);
+        waitFor([&] { return endAt != 0; }, 60000);
+        m_onShown = nullptr;
+        return endAt ? steps / (msBetween(start, endAt) / 1000.0) : 0.0;
+    }
+
+    void closedLoop()
+    {
+        std::vector<double> forward, back;
+        for (int pass = 0; pass < 3; ++pass) {
+            jumpTo(0);
+            forward.push_back(closedLoopPass(false));
+            waitIdle();
+            back.push_back(closedLoopPass(true));
+        }
+        report("closed_loop_forward_per_s", median(forward));
+        report("closed_loop_back_per_s", median(back));
+    }
+
+    // Keys that arrive on their own schedule, whatever the program is doing.
+    void keysEvery50ms()
+    {
+        jumpTo(0);
+        const int keys = list().count() - 1;
+        QWidget *target = keyTarget();
+        m_shows.clear();
+        m_recordShows = true;
+        const long long start = nowNs();
+        std::atomic<long long> lastKeyAt = 0;
+        std::thread sender([&] {
+            for (int k = 0; k < keys; ++k) {
+                std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(start + k * 50000000LL)));
+                postKey(target, false);
+                lastKeyAt = nowNs();
+            }
+        });
+        const std::string lastFile = fileAt(keys);
+        waitFor([&] {
+            return !m_shows.empty() && m_shows.back().file == lastFile && lastKeyAt != 0;
+        }, 30000);
+        sender.join();
+        settle(300);
+        m_recordShows = false;
+        long long lastShownAt = 0;
+        int stale = 0;
+        for (const Show &s : m_shows) {
+            if (s.file != s.selected)
+                ++stale;
+            if (s.file == lastFile && lastShownAt == 0 && s.at >= lastKeyAt)
+                lastShownAt = s.at;
+        }
+        std::printf("keys_sent %d\n", keys);
+        std::printf("keys_counted %d\n", index());
+        report("last_key_to_image_ms", lastShownAt ? msBetween(lastKeyAt, lastShownAt) : -1.0);
+        std::printf("stale_shows %d\n", stale);
+    }
+
+    [[noreturn]] void finish(int code)
+    {
+        std::fflush(stdout);
+        std::_Exit(code);
+    }
+
+    struct Show {
+        long long at;
+        std::string file;
+        std::string selected;
+    };
+
+    app::Form2 &m_form2;
+    ShowProbe &m_probe;
+    SessionKind m_kind;
+    long long m_firstShownAt = 0;
+    std::function<void(const std::string &, long long)> m_onShown;
+    bool m_recordShows = false;
+    std::vector<Show> m_shows;
+};
+
+} // namespace
+
+int runSession(int argc, char **argv, SessionKind kind)
+{
+    // The same start as the program's own main.
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    platform::Environment env = platform::Environment::fromSystem();
+    const settings::SettingsFile settingsFile = settings::SettingsFile::inWorkingDirectory();
+    app::Form2 form2(env, settingsFile, [] {});
+
+    ShowProbe probe(form2);
+    app.installEventFilter(&probe);
+    Session session(form2, probe, kind);
+    form2.start();
+    QTimer::singleShot(0, [&session] { session.run(); });
+    return app.exec();
+}
+
+} // namespace bench

@@ -1,0 +1,16 @@
+#pragma once
+
+// The measured side: the real application object in this process, driven by
+// keys as a user would press them, timed by what the current slot paints.
+// Prints "name value" lines on stdout.
+
+namespace bench {
+
+enum class SessionKind {
+    FirstImage,   // start, report when the remembered picture shows, end
+    Browse,       // also step through the folder in the ways the figures need
+};
+
+int runSession(int argc, char **argv, SessionKind kind);
+
+} // namespace bench

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace bench {
+
+// The pictures the measurements browse, written once and kept between runs.
+struct Workload {
+    QString root;
+    QString photos;              // twelve noisy 6000 x 4000 JPEGs
+    QStringList photoNames;      // in list order
+    QList<qint64> photoBytes;
+    QString many;                // a folder of many small JPEGs (hard links of one file)
+    int manyCount = 0;
+    QString manySelected;        // the remembered entry in the middle of it
+    QString manyPictureSize;     // "W x H, N KB"
+};
+
+// Writes what is missing under root; false, with a message on stderr, on failure.
+bool prepareWorkload(const QString &root, Workload &out);
+
+} // namespace bench
