@@ -1,0 +1,413 @@
+// Switching between the windowed and the full-screen view through the window-style
+// items: the first switch, which initialises the target from the settings file, and
+// later ones, which copy the list and its selection across.
+#include "app/form2.h"
+#include "platform/qtdriveselector.h"
+#include "platform/qtfolderlist.h"
+#include "settings/texts.h"
+#include "support/viewrig.h"
+#include "views/form1.h"
+#include "views/form3.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using settings::ReadRule;
+
+std::vector<std::string> entries(const platform::ImageList &list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.count(); ++i)
+        out.push_back(list.item(i));
+    return out;
+}
+
+class SwitchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(box.driveTree.valid());
+        pictures = box.folderWith("A/pictures", {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+        sub = box.folderWith("A/pictures/sub", {"s1.jpg", "s2.jpg"});
+        empty = box.folderWith("A/empty", {"readme.txt"});
+        more = box.folderWith("B/more", {"m1.jpg", "m2.jpg", "m3.jpg"});
+        box.folderWith("A/program", {"p1.jpg", "p2.jpg"});
+        box.store(texts::KeyLastFolder, pictures + "*");
+    }
+
+    void start(bool fullScreen = false)
+    {
+        box.store(texts::KeyWindowStyle, fullScreen ? texts::FullScreenMode : texts::WindowMode);
+        form2 = std::make_unique<app::Form2>(*box.env, *box.settings, [this] { ++ends; });
+        form2->start();
+    }
+
+    // Starts in one view and switches there and back, so both views are initialised.
+    void startWithBothViews(bool fullScreen = false)
+    {
+        start(fullScreen);
+        switchView();
+        switchView();
+    }
+
+    void switchView()
+    {
+        if (form2->shared().VisibleForm == 3)
+            form2->FullScreenMode->trigger();
+        else
+            form2->WindowMode->trigger();
+    }
+
+    views::View &current() { return *form2->currentView(); }
+    views::View &hidden()
+    {
+        return form2->shared().VisibleForm == 3 ? static_cast<views::View &>(*form2->form1())
+                                                : static_cast<views::View &>(*form2->form3());
+    }
+
+    // As the user does it: a click on an entry of the image list.
+    void select(views::View &view, int index)
+    {
+        view.controls().List1->setListIndex(index);
+        view.Lapper(0);
+    }
+
+    // Highlights an entry of the folder list without opening it.
+    void highlight(views::View &view, const std::string &folder)
+    {
+        auto *dirs = static_cast<platform::QtFolderList *>(view.controls().Dir1);
+        QListWidget *lw = dirs->listWidget();
+        for (int row = 0; row < lw->count(); ++row) {
+            lw->setCurrentRow(row);
+            if (dirs->list(dirs->listIndex()) == folder)
+                return;
+        }
+        ADD_FAILURE() << "no entry " << folder;
+    }
+
+    // As the user does it: picks a drive in the drive selector.
+    void pickDrive(views::View &view, const std::string &root)
+    {
+        auto *drives = static_cast<platform::QtDriveSelector *>(view.controls().Drive1);
+        auto *combo = static_cast<QComboBox *>(drives->widget());
+        const int index = combo->findText(QString::fromStdString(root));
+        ASSERT_GE(index, 0);
+        combo->setCurrentIndex(index);
+    }
+
+    bool settingsFileExists() const
+    {
+        return QFile::exists(QString::fromStdString(box.settings->filePath()));
+    }
+
+    // The selected entry drawn in the visible slot, once drawing has caught up.
+    void expectShowing(views::View &view, const std::string &file)
+    {
+        platform::PictureBox *now = view.state().NowPic;
+        EXPECT_TRUE(now->visible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view.state().NowPic->shownFile() == file; }))
+            << view.state().NowPic->shownFile() << " instead of " << file;
+    }
+
+    // Exactly one view is on show, the one VisibleForm names, and its style item is marked.
+    void expectSettled(int visibleForm)
+    {
+        EXPECT_EQ(form2->shared().VisibleForm, visibleForm);
+        EXPECT_EQ(form2->WindowMode->checked(), visibleForm == 3);
+        EXPECT_EQ(form2->FullScreenMode->checked(), visibleForm == 1);
+        if (form2->form1()) {
+            EXPECT_EQ(form2->form1()->window().visible(), visibleForm == 1);
+        }
+        if (form2->form3()) {
+            EXPECT_EQ(form2->form3()->window().visible(), visibleForm == 3);
+        }
+    }
+
+    viewtest::Sandbox box;
+    std::string pictures, sub, empty, more;
+    std::unique_ptr<app::Form2> form2;
+    int ends = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+
+struct DirectionRow {
+    const char *name;
+    bool fromFullScreen;
+};
+
+const DirectionRow directions[] = {{"ToFullScreen", false}, {"ToWindowed", true}};
+
+auto directionName = [](const auto &info) { return std::string(info.param.name); };
+
+class CheckedStyleItem : public SwitchTest, public ::testing::WithParamInterface<DirectionRow> {};
+
+TEST_P(CheckedStyleItem, DoesNothingAtAll)
+{
+    const bool full = GetParam().fromFullScreen;
+    start(full);
+    views::View &view = current();
+    select(view, 2);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(box.settings->filePath())));
+
+    (full ? form2->FullScreenMode : form2->WindowMode)->trigger();
+
+    EXPECT_FALSE(settingsFileExists());   // nothing was written
+    EXPECT_EQ(form2->form1() == nullptr, !full);
+    EXPECT_EQ(form2->form3() == nullptr, full);
+    EXPECT_EQ(form2->shared().Form1IsLoaded + form2->shared().Form3IsLoaded, 1);
+    expectSettled(full ? 1 : 3);
+    EXPECT_EQ(view.controls().List1->listIndex(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, CheckedStyleItem, ::testing::ValuesIn(directions), directionName);
+
+// The first switch hands mode, folder and image over through the settings file.
+class FirstSwitch : public SwitchTest, public ::testing::WithParamInterface<DirectionRow> {};
+
+TEST_P(FirstSwitch, InitialisesTheTargetFromWhatItWritesFirst)
+{
+    const bool fromFull = GetParam().fromFullScreen;
+    // Remembered geometry of the windowed view: a first load takes it from the file.
+    box.store(texts::KeyWidth, "7500");
+    box.store(texts::KeyHeight, "5250");
+    box.store(texts::KeyLeft, "300");
+    box.store(texts::KeyTop, "150");
+    start(fromFull);
+    views::View &source = current();
+    form2->ModeC->trigger();
+    select(source, 2);
+
+    switchView();
+
+    // The file holds the source's state, written before the target read it.
+    EXPECT_EQ(box.settings->read(texts::KeyWindowStyle, "", ReadRule::HalfCount),
+              fromFull ? texts::FullScreenMode : texts::WindowMode);
+    EXPECT_EQ(box.settings->read(texts::KeyDisplayMode, "", ReadRule::HalfCount), texts::ModeC);
+    EXPECT_EQ(box.settings->readLastImage(), "c.jpg");
+
+    views::View &target = current();
+    ASSERT_NE(&target, &source);
+    EXPECT_EQ(form2->shared().Form1IsLoaded, 1);
+    EXPECT_EQ(form2->shared().Form3IsLoaded, 1);
+    EXPECT_EQ(form2->shared().HyouziMode, 2);
+    EXPECT_TRUE(form2->ModeC->checked());
+    EXPECT_FALSE(form2->ModeB->checked());
+    EXPECT_EQ(form2->shared().path, pictures);
+    EXPECT_EQ(target.controls().Dir1->path(), pictures);
+    EXPECT_EQ(entries(*target.controls().List1), entries(*source.controls().List1));
+    EXPECT_EQ(target.controls().List1->listIndex(), 2);
+    expectSettled(fromFull ? 3 : 1);
+    expectShowing(target, pictures + "/c.jpg");
+
+    if (fromFull) {
+        platform::FormWindow &w = form2->form3()->window();
+        EXPECT_EQ(w.width(), 7500);
+        EXPECT_EQ(w.height(), 5250);
+        EXPECT_EQ(w.left(), 300);
+        EXPECT_EQ(w.top(), 150);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, FirstSwitch, ::testing::ValuesIn(directions), directionName);
+
+// A later switch copies the source's list: a file added meanwhile is not listed yet.
+class LaterSwitch : public SwitchTest, public ::testing::WithParamInterface<DirectionRow> {};
+
+TEST_P(LaterSwitch, CopiesTheListAndSelectionWithoutScanning)
+{
+    startWithBothViews(GetParam().fromFullScreen);
+    views::View &source = current();
+    ASSERT_TRUE(box.driveTree.makeFile("A/pictures/aa.jpg"));
+    select(source, 3);
+
+    switchView();
+
+    views::View &target = current();
+    ASSERT_NE(&target, &source);
+    EXPECT_EQ(entries(*target.controls().List1),
+              (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+    EXPECT_EQ(target.controls().List1->listIndex(), 3);
+    EXPECT_EQ(target.state().ListZero, 0);
+    EXPECT_FALSE(target.controls().Label1->visible());
+    expectSettled(GetParam().fromFullScreen ? 3 : 1);
+    expectShowing(target, pictures + "/d.jpg");
+}
+
+TEST_P(LaterSwitch, ThereAndBackShowsTheOtherViewsSelection)
+{
+    startWithBothViews(GetParam().fromFullScreen);
+    views::View &first = current();
+    select(first, 1);
+    switchView();
+    views::View &second = current();
+    second.browser().StepList(1);
+    second.browser().StepList(1);
+    ASSERT_EQ(second.controls().List1->listIndex(), 3);
+
+    switchView();
+
+    ASSERT_EQ(&current(), &first);
+    EXPECT_EQ(first.controls().List1->listIndex(), 3);
+    expectShowing(first, pictures + "/d.jpg");
+    // The view left behind keeps what it had.
+    EXPECT_EQ(second.controls().List1->listIndex(), 3);
+    EXPECT_FALSE(second.window().visible());
+}
+
+// A view that last had nothing to show shows the carried selection.
+TEST_P(LaterSwitch, TargetThatLastHadAnEmptyFolderShowsTheSelection)
+{
+    box.store(texts::KeyLastFolder, empty + "*");
+    startWithBothViews(GetParam().fromFullScreen);
+    views::View &source = current();
+    views::View &target = hidden();
+    ASSERT_EQ(target.state().ListZero, 1);
+    ASSERT_TRUE(target.controls().Label1->visible());
+
+    source.controls().Dir1->setPath(pictures);
+    select(source, 1);
+    switchView();
+
+    EXPECT_EQ(target.state().ListZero, 0);
+    EXPECT_FALSE(target.controls().Label1->visible());
+    EXPECT_EQ(target.controls().List1->listIndex(), 1);
+    expectShowing(target, pictures + "/b.jpg");
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, LaterSwitch, ::testing::ValuesIn(directions), directionName);
+
+// ---------------------------------------------------------------------------------------
+// Switching with an empty list, with a highlighted folder, onto another drive, and when
+// the folder has gone: in each, the first switch and a later one.
+
+struct SwitchKindRow {
+    const char *name;
+    bool fromFullScreen;
+    bool targetInitialised;
+};
+
+const SwitchKindRow switchKinds[] = {
+    {"FirstToFullScreen", false, false},
+    {"FirstToWindowed", true, false},
+    {"LaterToFullScreen", false, true},
+    {"LaterToWindowed", true, true},
+};
+
+class SwitchKinds : public SwitchTest, public ::testing::WithParamInterface<SwitchKindRow> {
+protected:
+    void startAsTheRowSays()
+    {
+        if (GetParam().targetInitialised)
+            startWithBothViews(GetParam().fromFullScreen);
+        else
+            start(GetParam().fromFullScreen);
+    }
+};
+
+// An empty list arrives as the notice alone: no picture from an earlier visit behind it.
+TEST_P(SwitchKinds, EmptyListShowsTheNoticeAndNoPicture)
+{
+    startAsTheRowSays();
+    views::View &source = current();
+    source.controls().Dir1->setPath(empty);
+    ASSERT_EQ(source.state().ListZero, 1);
+
+    switchView();
+
+    views::View &target = current();
+    ASSERT_NE(&target, &source);
+    EXPECT_EQ(form2->shared().path, empty);
+    EXPECT_EQ(target.controls().List1->count(), 0);
+    EXPECT_EQ(target.controls().List1->listIndex(), -1);
+    EXPECT_EQ(target.state().ListZero, 1);
+    EXPECT_TRUE(target.controls().Label1->visible());
+    EXPECT_FALSE(target.state().NowPic->visible());
+    EXPECT_FALSE(target.state().PrevPic->visible());
+    EXPECT_FALSE(target.state().NextPic->visible());
+    expectSettled(GetParam().fromFullScreen ? 3 : 1);
+}
+
+// A folder highlighted in the source's folder list but not opened is where the target goes.
+TEST_P(SwitchKinds, HighlightedFolderIsCarriedAndScanned)
+{
+    startAsTheRowSays();
+    views::View &source = current();
+    select(source, 2);
+    highlight(source, sub);
+
+    switchView();
+
+    views::View &target = current();
+    EXPECT_EQ(form2->shared().path, sub);
+    EXPECT_EQ(target.controls().Dir1->path(), sub);
+    EXPECT_EQ(entries(*target.controls().List1), (std::vector<std::string>{"s1.jpg", "s2.jpg"}));
+    EXPECT_EQ(target.controls().List1->listIndex(), 0);
+    expectShowing(target, sub + "/s1.jpg");
+    // The source is only hidden; its list stays as it was.
+    EXPECT_EQ(source.controls().List1->count(), 4);
+    expectSettled(GetParam().fromFullScreen ? 3 : 1);
+}
+
+// The target's drive selector follows the carried folder onto the other drive before
+// its folder list does, and the copied selection survives.
+TEST_P(SwitchKinds, CarriedFolderOnAnotherDrive)
+{
+    startAsTheRowSays();
+    views::View &source = current();
+    pickDrive(source, box.driveB());
+    ASSERT_EQ(form2->shared().path, box.driveB());
+    source.controls().Dir1->setPath(more);
+    ASSERT_EQ(form2->shared().path, more);
+    select(source, 2);
+
+    switchView();
+
+    views::View &target = current();
+    EXPECT_EQ(target.controls().Drive1->drive(), platform::QtDriveSelector::tokenFor(box.driveB()));
+    EXPECT_EQ(target.controls().Dir1->path(), more);
+    EXPECT_EQ(form2->shared().path, more);
+    EXPECT_EQ(entries(*target.controls().List1),
+              (std::vector<std::string>{"m1.jpg", "m2.jpg", "m3.jpg"}));
+    EXPECT_EQ(target.controls().List1->listIndex(), 2);
+    expectShowing(target, more + "/m3.jpg");
+    expectSettled(GetParam().fromFullScreen ? 3 : 1);
+}
+
+// A folder deleted while it is shown: the switch falls back to the program's own
+// folder, as the scans do, and the target ends consistent.
+TEST_P(SwitchKinds, FolderGoneFallsBackToTheProgramFolder)
+{
+    startAsTheRowSays();
+    views::View &source = current();
+    select(source, 1);
+    ASSERT_TRUE(QDir(QString::fromStdString(pictures)).removeRecursively());
+
+    switchView();
+
+    views::View &target = current();
+    ASSERT_NE(&target, &source);
+    const std::string program = box.programFolder();
+    EXPECT_EQ(form2->shared().path, program);
+    EXPECT_EQ(target.controls().Dir1->path(), program);
+    EXPECT_EQ(entries(*target.controls().List1), (std::vector<std::string>{"p1.jpg", "p2.jpg"}));
+    EXPECT_EQ(target.controls().List1->listIndex(), 0);
+    EXPECT_EQ(target.state().ListZero, 0);
+    EXPECT_FALSE(target.controls().Label1->visible());
+    expectShowing(target, program + "/p1.jpg");
+    expectSettled(GetParam().fromFullScreen ? 3 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SwitchKinds, ::testing::ValuesIn(switchKinds), directionName);
+
+} // namespace
