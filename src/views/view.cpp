@@ -183,8 +183,13 @@ void View::DriveChanged()
         return;
     }
     const std::string remembered = m_c.Dir1->list(m_c.Dir1->listIndex());
-    if (m_c.Dir1->setPath(m_c.Drive1->drive()))
+    if (m_c.Dir1->setPath(m_c.Drive1->drive())) {
+        // A drive's current folder is the one last opened on it. When the folder list
+        // shows it already (the recovery below opened a highlighted folder while the
+        // flag swallowed its change), opening it raised nothing: follow it here.
+        followFolderList();
         return;
+    }
     // The drive cannot be read: put the previous folder and drive back.
     m_state.OutFlag = "OUT";
     if (!m_c.Dir1->setPath(remembered) || !m_c.Drive1->setDrive(remembered))
@@ -210,6 +215,11 @@ void View::FolderChanged()
         m_state.OutFlag.clear();
         return;
     }
+    followFolderList();
+}
+
+void View::followFolderList()
+{
     const std::string current = m_c.Dir1->list(m_c.Dir1->listIndex());
     if (current == m_shared.path)
         return;

@@ -69,6 +69,8 @@ protected:
 private:
     void wireSlot(platform::PictureBox *box);
     void fallBackToProgramFolder();
+    // Makes the folder list's current entry path and rescans, unless it is path already.
+    void followFolderList();
 
     bool m_pointing = false;   // the load is pointing the controls: changes start no scan
 };
