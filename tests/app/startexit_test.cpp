@@ -8,6 +8,7 @@
 #include "views/form1.h"
 #include "views/form3.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -123,6 +124,24 @@ const StartRow startRows[] = {
 INSTANTIATE_TEST_SUITE_P(Styles, StartUp, ::testing::ValuesIn(startRows),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A first run: the windowed view at its default size in the corner, mode B, on the
+// program's own folder with its first picture.
+TEST_F(AppTest, FirstRunWithoutSettings)
+{
+    box.folderWith("A/program", {"p2.jpg", "p1.jpg"});
+    start();
+    views::Form3 &view = *form2->form3();
+    EXPECT_EQ(view.window().width(), 6000);
+    EXPECT_EQ(view.window().height(), 4500);
+    EXPECT_EQ(view.window().left(), 0);
+    EXPECT_EQ(view.window().top(), 0);
+    EXPECT_EQ(form2->shared().HyouziMode, 1);
+    EXPECT_TRUE(form2->ModeB->checked());
+    EXPECT_EQ(form2->shared().path, box.programFolder());
+    EXPECT_EQ(view.controls().List1->listIndex(), 0);
+    EXPECT_EQ(view.controls().List1->item(0), "p1.jpg");
+}
+
 TEST_F(AppTest, DisplayModeItemIsMarkedByTheLoadedView)
 {
     box.store(texts::KeyWindowStyle, texts::FullScreenMode);
@@ -212,6 +231,17 @@ const ExitRow exitRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Ways, ExitWays, ::testing::ValuesIn(exitRows),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A settings file that cannot be written (a folder stands in its place) does not
+// keep the program from ending.
+TEST_F(AppTest, ExitEndsEvenWhenTheSettingsCannotBeWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(box.settings->filePath())));
+    start();
+    ASSERT_EQ(form2->shared().VisibleForm, 3);
+    form2->exitProgram();
+    EXPECT_EQ(ends, 1);
+}
 
 TEST_F(AppTest, NextStartOpensTheViewThatWasCurrentAtTheEnd)
 {

@@ -221,6 +221,36 @@ TEST_P(FirstSwitch, InitialisesTheTargetFromWhatItWritesFirst)
 
 INSTANTIATE_TEST_SUITE_P(Directions, FirstSwitch, ::testing::ValuesIn(directions), directionName);
 
+// When the settings cannot be written, the first switch initialises the target from
+// what the file held before (here nothing: the defaults), and the carried folder then
+// takes it where the source was.
+TEST_F(SwitchTest, FirstSwitchWithoutAWritableSettingsFileStartsFromTheDefaults)
+{
+    const QString file = QString::fromStdString(box.settings->filePath());
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    form2 = std::make_unique<app::Form2>(*box.env, *box.settings, [this] { ++ends; });
+    form2->start();
+    views::View &source = current();
+    ASSERT_EQ(form2->shared().path, box.programFolder());
+    source.controls().Dir1->setPath(pictures);
+    form2->ModeC->trigger();
+    select(source, 2);
+
+    switchView();
+
+    views::View &target = current();
+    EXPECT_EQ(form2->shared().path, pictures);
+    EXPECT_EQ(target.controls().Dir1->path(), pictures);
+    EXPECT_EQ(entries(*target.controls().List1), entries(*source.controls().List1));
+    EXPECT_EQ(target.controls().List1->listIndex(), 0);
+    // The mode is the file's default; the full-screen load adds its mark to the one set before.
+    EXPECT_EQ(form2->shared().HyouziMode, 1);
+    EXPECT_TRUE(form2->ModeB->checked());
+    expectShowing(target, pictures + "/a.jpg");
+    expectSettled(1);
+}
+
 // A later switch copies the source's list: a file added meanwhile is not listed yet.
 class LaterSwitch : public SwitchTest, public ::testing::WithParamInterface<DirectionRow> {};
 
