@@ -10,11 +10,11 @@ void Engine::LoadNext(const std::string &name) { load(Loader::Next, name); }
 
 std::string Engine::fullName(const std::string &name) const
 {
-    const std::string &path = m_shared.path;
-    // A drive's root ends in the separator: the folder part is what stands before it.
-    const std::string folder = (!path.empty() && path.back() == '/')
-                                   ? path.substr(0, path.find('/'))
-                                   : path;
+    // A folder may end in separators (the root "/", a folder written so in the
+    // settings file): the folder part is what stands before them.
+    std::string folder = m_shared.path;
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
     return folder + "/" + name;
 }
 

@@ -294,22 +294,59 @@ TEST_F(WindowedView, PanelsStayUntilAMoveOverTheMiddleIsReported)
     EXPECT_FALSE(rig.c().List1->visible());
 }
 
-TEST_F(WindowedView, MovesOverAPictureCountFromThePicturesLeft)
+struct PictureMoveRow {
+    const char *name;
+    double pictureLeft;
+    double x;   // twips over the picture
+    bool left, right;
+};
+
+// With DirEdge 1815 and ListEdge 4075; the sum is rounded, halves to the even neighbour.
+const PictureMoveRow pictureMoveRows[] = {
+    {"LeftOfTheView", -300, 200, true, false},          // -100
+    {"RightEdge", -300, 4375, false, true},              // 4075
+    {"BeforeTheRightEdge", -301, 4375, false, false},    // 4074
+    {"HalfPastTheLeftEdgeGoesToEven", 1815.5, 0, false, false},    // 1816
+    {"HalfBelowTheRightEdgeGoesToEven", 4074.5, 0, false, false},  // 4074
+};
+
+class WindowedPictureMoves : public WindowedView,
+                             public ::testing::WithParamInterface<PictureMoveRow> {};
+
+TEST_P(WindowedPictureMoves, CountFromThePicturesLeft)
 {
+    const PictureMoveRow &r = GetParam();
     rig.makeFolders();
     rig.remember(rig.photos());
     rig.load();
+    ASSERT_TRUE(rig.showing("a.jpg"));
     platform::PictureBox *now = rig.state().NowPic;
-    now->setLeft(-300);
-    QWidget *picture = ViewRig::slotWidget(now);
-    rig.moveOver(picture, 200);   // x = -100
-    EXPECT_TRUE(rig.c().Dir1->visible());
+    now->setLeft(r.pictureLeft);
+    rig.moveOver(ViewRig::slotWidget(now), r.x);
+    EXPECT_EQ(rig.c().Dir1->visible(), r.left);
+    EXPECT_EQ(rig.c().List1->visible(), r.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowedPictureMoves, ::testing::ValuesIn(pictureMoveRows),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(WideWindowedView, LaysOutAndRevealsPanelsBeyond16Bits)
+{
+    ViewRig rig(ViewKind::Windowed);
+    rig.useScreen(3840, 2160, 15, 15);
+    rig.box.store(texts::KeyWidth, "40005");    // 2667 pixels
+    rig.box.store(texts::KeyHeight, "32400");   // the screen's height
+    rig.load();
+    ASSERT_DOUBLE_EQ(rig.view->window().width(), 40005);
+    EXPECT_EQ(rig.state().AreaW, 39900);
+    EXPECT_EQ(rig.state().AreaH, 32010);
+    EXPECT_EQ(rig.state().ListEdge, 38080);
+    EXPECT_DOUBLE_EQ(rig.c().List1->height(), 32400 - 495 + 20 - 430);
+    rig.moveOver(rig.form(), 38079);
     EXPECT_FALSE(rig.c().List1->visible());
-    rig.moveOver(picture, 4375);   // x = 4075
+    rig.moveOver(rig.form(), 38080);
     EXPECT_TRUE(rig.c().List1->visible());
-    rig.moveOver(picture, 4374);   // x = 4074
-    EXPECT_FALSE(rig.c().Dir1->visible());
-    EXPECT_FALSE(rig.c().List1->visible());
+    EXPECT_TRUE(rig.c().Command2->visible());
 }
 
 } // namespace

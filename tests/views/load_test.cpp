@@ -132,6 +132,19 @@ TEST_P(LoadRoutine, ASecondLoadChangesNothing)
     EXPECT_TRUE(rig.draws.files.empty());
 }
 
+TEST_P(LoadRoutine, RememberedFolderWithATrailingSeparatorShowsItsPictures)
+{
+    rig.makeFolders();
+    rig.remember(rig.pics() + "/", "r.jpg");
+    rig.load();
+    EXPECT_EQ(rig.c().Dir1->path(), rig.pics());
+    EXPECT_EQ(rig.listed(), (std::vector<std::string>{"q.jpg", "r.jpg"}));
+    EXPECT_TRUE(rig.showing("r.jpg"));
+    ASSERT_FALSE(rig.draws.files.empty());
+    for (const std::string &file : rig.draws.files)
+        EXPECT_EQ(file.rfind(rig.pics() + "/", 0), 0u) << file;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothViews, LoadRoutine,
                          ::testing::Values(ViewKind::Windowed, ViewKind::FullScreen),
                          [](const auto &info) { return std::string(viewtest::kindName(info.param)); });
