@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -295,6 +296,44 @@ TEST_P(LaterSwitch, ThereAndBackShowsTheOtherViewsSelection)
     EXPECT_FALSE(second.window().visible());
 }
 
+// The switch carries folder, list, selection and mode, nothing else: the hidden view
+// keeps its window place and its panels, and a picture scrolled in mode C is placed
+// afresh when its view is shown again.
+TEST_P(LaterSwitch, PlaceAndPanelsStayWithTheirViewAndScrollingIsNotCarried)
+{
+    // Wider than both views, so that mode C leaves something to scroll sideways.
+    const std::string wide = box.folderWith("A/wide", {"w1.jpg", "w2.jpg"}, 200, 100);
+    box.store(texts::KeyLastFolder, wide + "*");
+    startWithBothViews(GetParam().fromFullScreen);
+    views::Form3 &windowed = *form2->form3();
+    platform::FormWindow &w = windowed.window();
+    w.setWidth(7200);
+    w.setHeight(5400);
+    w.setLeft(600);
+    w.setTop(450);
+    form2->ModeC->trigger();
+    views::View &first = current();
+    first.ShowPanels(0);   // the left panel
+    const double placedLeft = first.state().NowPic->left();
+    platform::KeyEvent key{platform::KeyLeft, 0};
+    first.browser().KeyDown(key);
+    ASSERT_NE(first.state().NowPic->left(), placedLeft);
+
+    switchView();
+    views::View &second = current();
+    second.ShowPanels(second.state().DirEdge + 1);   // nothing
+    switchView();
+
+    EXPECT_EQ(first.state().NowPic->left(), placedLeft);
+    EXPECT_TRUE(first.controls().Drive1->visible());
+    EXPECT_TRUE(first.controls().Dir1->visible());
+    EXPECT_FALSE(second.controls().Dir1->visible());
+    EXPECT_EQ(w.width(), 7200);
+    EXPECT_EQ(w.height(), 5400);
+    EXPECT_EQ(w.left(), 600);
+    EXPECT_EQ(w.top(), 450);
+}
+
 // A view that last had nothing to show shows the carried selection.
 TEST_P(LaterSwitch, TargetThatLastHadAnEmptyFolderShowsTheSelection)
 {
@@ -436,6 +475,39 @@ TEST_P(SwitchKinds, FolderGoneFallsBackToTheProgramFolder)
     EXPECT_FALSE(target.controls().Label1->visible());
     expectShowing(target, program + "/p1.jpg");
     expectSettled(GetParam().fromFullScreen ? 3 : 1);
+}
+
+// The menu stays usable while a switch loads pictures: a style item chosen in the
+// middle of it runs nested, and the switch still ends in one settled view.
+TEST_P(SwitchKinds, StyleItemChosenWhileTheSwitchIsLoading)
+{
+    startAsTheRowSays();
+    views::View &source = current();
+    select(source, 1);
+    platform::MenuItem *targetItem = GetParam().fromFullScreen ? form2->WindowMode
+                                                               : form2->FullScreenMode;
+    platform::MenuItem *sourceItem = GetParam().fromFullScreen ? form2->FullScreenMode
+                                                               : form2->WindowMode;
+    int nested = 0;
+    bool midSwitch = false;
+    const int sourceForm = form2->shared().VisibleForm;
+    QTimer::singleShot(0, [&] {
+        ++nested;
+        midSwitch = form2->shared().VisibleForm == sourceForm && sourceItem->checked();
+        sourceItem->trigger();
+        targetItem->trigger();
+    });
+
+    targetItem->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nested == 1; }));
+    EXPECT_TRUE(midSwitch);
+
+    views::View &target = current();
+    ASSERT_NE(&target, &source);
+    expectSettled(GetParam().fromFullScreen ? 3 : 1);
+    EXPECT_EQ(entries(*target.controls().List1), entries(*source.controls().List1));
+    EXPECT_EQ(target.controls().List1->listIndex(), 1);
+    expectShowing(target, pictures + "/b.jpg");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SwitchKinds, ::testing::ValuesIn(switchKinds), directionName);
