@@ -214,6 +214,34 @@ TEST_P(Input, RevealedPanelsAreDrawnAboveThePicture)
     }
 }
 
+TEST_P(Input, OnlyThePointerOverTheViewOrAPictureMovesThePanels)
+{
+    InputRig rig(GetParam());
+    rig.revealRight();
+    // The pointer travels over the image list and the Exit button, then the notice
+    // in the middle of the view: the panel stays.
+    const QPoint overList = rig.centreOf(rig.c().List1);
+    QTest::mouseMove(rig.form(), overList);
+    QTest::mouseMove(rig.form(), rig.centreOf(rig.c().Command2));
+    rig.c().Label1->setVisible(true);
+    QTest::mouseMove(rig.form(), rig.centreOf(rig.c().Label1));
+    EXPECT_TRUE(rig.c().List1->visible());
+    EXPECT_TRUE(rig.c().Command2->visible());
+    // Over the picture in the middle it goes.
+    rig.c().Label1->setVisible(false);
+    const QPoint middle = rig.centreOf(rig.state().NowPic);
+    ASSERT_EQ(rig.form()->childAt(middle), ViewRig::slotWidget(rig.state().NowPic));
+    QTest::mouseMove(rig.form(), middle);
+    EXPECT_FALSE(rig.c().List1->visible());
+    EXPECT_FALSE(rig.c().Command2->visible());
+    // Over the black background of the view as well.
+    rig.revealRight();
+    const QPoint background(middle.x(), 2);
+    ASSERT_EQ(rig.form()->childAt(background), nullptr);
+    QTest::mouseMove(rig.form(), background);
+    EXPECT_FALSE(rig.c().List1->visible());
+}
+
 TEST_P(Input, TheExitButtonEndsTheProgram)
 {
     InputRig rig(GetParam());

@@ -32,6 +32,7 @@ const FolderRow folderRows[] = {
     {"ImageInOtherCase", "A/photos", "B.JPG", "A", "A/photos", {"a.jpg", "b.jpg", "c.jpg"}, "a.jpg"},
     {"FolderGone", "A/vanished", "c.jpg", "A", "A/program", {"p1.jpg"}, "p1.jpg"},
     {"DriveWithoutMedium", "gone/photos", "", "A", "A/program", {"p1.jpg"}, "p1.jpg"},
+    {"FolderOnNoDrive", "../elsewhere", "", "A", "A/program", {"p1.jpg"}, "p1.jpg"},
 };
 
 class LoadFolder : public ::testing::TestWithParam<std::tuple<ViewKind, FolderRow>> {
