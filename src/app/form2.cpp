@@ -5,6 +5,8 @@
 #include "views/form1.h"
 #include "views/form3.h"
 
+#include <utility>
+
 namespace app {
 
 Form2::Form2(platform::Environment &env, const settings::SettingsFile &settings,
@@ -100,6 +102,10 @@ void Form2::chooseMode(int mode)
     m_shared.HyouziMode = mode;
     if (views::View *view = currentView())
         view->Lapper(0);
+    // Chosen while a switch is loading the other view's pictures: that view is the one
+    // left on show, and its pictures must follow the marked mode too.
+    if (m_switchTarget && m_switchTarget != currentView())
+        m_switchTarget->Lapper(0);
 }
 
 void Form2::copyList(views::View &source, views::View &target)
@@ -157,6 +163,7 @@ void Form2::switchTo(views::View &source, views::View &target, int targetVisible
     const engine::ViewControls &from = source.controls();
     const engine::ViewControls &to = target.controls();
     const std::string carried = from.Dir1->list(from.Dir1->listIndex());
+    views::View *outerTarget = std::exchange(m_switchTarget, &target);
 
     if (targetLoaded != 0) {
         if (to.File1->setPath(m_shared.path)) {
@@ -179,6 +186,7 @@ void Form2::switchTo(views::View &source, views::View &target, int targetVisible
     to.Dir1->setPath(carried);
     source.window().hide();
     target.window().show();
+    m_switchTarget = outerTarget;
 }
 
 } // namespace app

@@ -62,6 +62,7 @@ private:
     std::unique_ptr<platform::PopupMenu> m_menu;
     std::unique_ptr<views::Form1> m_form1;
     std::unique_ptr<views::Form3> m_form3;
+    views::View *m_switchTarget = nullptr;   // the view a running switch is bringing up
 };
 
 } // namespace app

@@ -510,6 +510,33 @@ TEST_P(SwitchKinds, StyleItemChosenWhileTheSwitchIsLoading)
     expectShowing(target, pictures + "/b.jpg");
 }
 
+// A display mode chosen while a switch loads its target's pictures: the view that ends
+// up on show shows its picture in the chosen mode, as the marked item says.
+TEST_P(SwitchKinds, ModeChosenWhileTheSwitchIsLoading)
+{
+    box.store(texts::KeyDisplayMode, texts::ModeB);
+    startAsTheRowSays();
+    select(current(), 1);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        chosen = true;
+        form2->ModeA->trigger();
+    });
+
+    switchView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen; }));
+
+    views::View &target = current();
+    EXPECT_EQ(form2->shared().HyouziMode, 0);
+    EXPECT_TRUE(form2->ModeA->checked());
+    EXPECT_FALSE(form2->ModeB->checked());
+    // Mode A: the 160 x 120 picture at its natural size.
+    EXPECT_EQ(target.state().NowPic->width(), 2400);
+    EXPECT_EQ(target.state().NowPic->height(), 1800);
+    expectShowing(target, pictures + "/b.jpg");
+    expectSettled(GetParam().fromFullScreen ? 3 : 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, SwitchKinds, ::testing::ValuesIn(switchKinds), directionName);
 
 } // namespace
