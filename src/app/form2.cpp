@@ -162,7 +162,6 @@ void Form2::switchTo(views::View &source, views::View &target, int targetVisible
 {
     const engine::ViewControls &from = source.controls();
     const engine::ViewControls &to = target.controls();
-    const std::string carried = from.Dir1->list(from.Dir1->listIndex());
     views::View *outerTarget = std::exchange(m_switchTarget, &target);
 
     if (targetLoaded != 0) {
@@ -182,8 +181,18 @@ void Form2::switchTo(views::View &source, views::View &target, int targetVisible
     WindowMode->setChecked(targetVisibleForm == 3);
     FullScreenMode->setChecked(targetVisibleForm == 1);
     m_shared.VisibleForm = targetVisibleForm;
+    // The source stays on show while the target loads, so the user may have moved it
+    // meanwhile; its folder list is read now to carry where it is at the end. Nothing
+    // else touches the source during the switch.
+    const std::string carried = from.Dir1->list(from.Dir1->listIndex());
     to.Drive1->setDrive(carried);
     to.Dir1->setPath(carried);
+    // A path moved on during the load (a drop, a folder opened in the source) leaves
+    // the target listing the folder it loaded: list the current one.
+    if (to.File1->path() != m_shared.path) {
+        target.state().NowPic->setVisible(false);
+        target.browser().ReScan();
+    }
     source.window().hide();
     target.window().show();
     m_switchTarget = outerTarget;

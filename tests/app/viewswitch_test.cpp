@@ -537,6 +537,62 @@ TEST_P(SwitchKinds, ModeChosenWhileTheSwitchIsLoading)
     expectSettled(GetParam().fromFullScreen ? 3 : 1);
 }
 
+// The view being left is still on show while the switch loads pictures, so the user
+// may move it to another folder meanwhile. The view left on show lists the folder that
+// is current in the end.
+struct MidSwitchMove {
+    const char *name;
+    bool byDrop;
+};
+
+class FolderChangedWhileSwitching
+    : public SwitchTest,
+      public ::testing::WithParamInterface<std::tuple<SwitchKindRow, MidSwitchMove>> {};
+
+TEST_P(FolderChangedWhileSwitching, TargetListsTheFolderThatIsCurrentInTheEnd)
+{
+    const auto &[kind, move] = GetParam();
+    if (kind.targetInitialised)
+        startWithBothViews(kind.fromFullScreen);
+    else
+        start(kind.fromFullScreen);
+    views::View &source = current();
+    bool moved = false;
+    bool midSwitch = false;
+    const int sourceForm = form2->shared().VisibleForm;
+    QTimer::singleShot(0, [&, byDrop = move.byDrop] {
+        moved = true;
+        midSwitch = form2->shared().VisibleForm == sourceForm;
+        if (byDrop)
+            source.browser().DropOpen({more});
+        else
+            source.controls().Dir1->setPath(sub);
+    });
+
+    switchView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moved; }));
+    EXPECT_TRUE(midSwitch);
+
+    views::View &target = current();
+    ASSERT_NE(&target, &source);
+    const std::string folder = move.byDrop ? more : sub;
+    EXPECT_EQ(form2->shared().path, folder);
+    EXPECT_EQ(target.controls().Dir1->path(), folder);
+    EXPECT_EQ(entries(*target.controls().List1), entries(*source.controls().List1));
+    ASSERT_GT(target.controls().List1->count(), 0);
+    EXPECT_EQ(target.controls().List1->listIndex(), 0);
+    expectShowing(target, folder + "/" + target.controls().List1->item(0));
+    expectSettled(kind.fromFullScreen ? 3 : 1);
+}
+
+const MidSwitchMove midSwitchMoves[] = {{"Drop", true}, {"FolderOpened", false}};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FolderChangedWhileSwitching,
+                         ::testing::Combine(::testing::ValuesIn(switchKinds), ::testing::ValuesIn(midSwitchMoves)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Kinds, SwitchKinds, ::testing::ValuesIn(switchKinds), directionName);
 
 } // namespace
