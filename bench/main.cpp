@@ -173,5 +173,12 @@ int main(int argc, char **argv)
     row("peak resident memory while stepping", med(f, "peak_rss_kib") / 1024, "MiB", "<= 100", 1);
     const double many = med(f, "many_first_image_s");
     row("many-file folder: first image after start", many, "s", "<= 0.15", 3);
+    if (f.contains("decodes_started")) {
+        std::printf("Decoding over one browsing run\n");
+        row("decodes started", med(f, "decodes_started"), "", "");
+        row("  stopped while running", med(f, "decodes_cancelled"), "", "");
+        row("  dropped before starting", med(f, "requests_dropped"), "", "");
+        row("answered from the cache", med(f, "cache_hits"), "", "");
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "stats.h"
 
 #include "app/form2.h"
+#include "platform/backgroundpictureprovider.h"
 #include "platform/environment.h"
 #include "platform/qtformwindow.h"
 #include "platform/qtpicturebox.h"
@@ -90,8 +91,8 @@ private:
 
 class Session {
 public:
-    Session(app::Form2 &form2, ShowProbe &probe, SessionKind kind)
-        : m_form2(form2), m_probe(probe), m_kind(kind)
+    Session(app::Form2 &form2, ShowProbe &probe, SessionKind kind, platform::Environment &env)
+        : m_form2(form2), m_probe(probe), m_kind(kind), m_env(env)
     {
         m_probe.onShown = [this](const std::string &file, long long at) { shown(file, at); };
     }
@@ -110,6 +111,7 @@ public:
         closedLoop();
         keysEvery50ms();
         std::printf("peak_rss_kib %lld\n", peakRssKib());
+        reportDecodes();
         finish(0);
     }
 
@@ -297,6 +299,19 @@ private:
         std::printf("stale_shows %d\n", stale);
     }
 
+    // What the decoding did over the whole run, where decoding runs in the background.
+    void reportDecodes()
+    {
+        const auto *provider = dynamic_cast<const platform::BackgroundPictureProvider *>(&m_env.pictureProvider());
+        if (!provider)
+            return;
+        const auto counts = provider->counts();
+        std::printf("decodes_started %d\n", counts.decodesStarted);
+        std::printf("decodes_cancelled %d\n", counts.decodesCancelled);
+        std::printf("requests_dropped %d\n", counts.requestsDropped);
+        std::printf("cache_hits %d\n", counts.cacheHits);
+    }
+
     [[noreturn]] void finish(int code)
     {
         std::fflush(stdout);
@@ -312,6 +327,7 @@ private:
     app::Form2 &m_form2;
     ShowProbe &m_probe;
     SessionKind m_kind;
+    platform::Environment &m_env;
     long long m_firstShownAt = 0;
     std::function<void(const std::string &, long long)> m_onShown;
     bool m_recordShows = false;
@@ -331,7 +347,7 @@ int runSession(int argc, char **argv, SessionKind kind)
 
     ShowProbe probe(form2);
     app.installEventFilter(&probe);
-    Session session(form2, probe, kind);
+    Session session(form2, probe, kind, env);
     form2.start();
     QTimer::singleShot(0, [&session] { session.run(); });
     return app.exec();

@@ -3,8 +3,26 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace engine {
+
+namespace {
+
+// The entries a display will likely be asked for next, nearest first: after a
+// step those further on in its direction, after a redisplay both neighbours
+// and then the one after the next.
+std::vector<int> upcoming(int Para, int index)
+{
+    if (Para == 2)
+        return {index + 1, index + 2, index + 3};
+    if (Para == 1)
+        return {index - 1, index - 2, index - 3};
+    return {index + 1, index - 1, index + 2};
+}
+
+} // namespace
 
 // Marks a display as running; when the outermost one ends, what was queued meanwhile runs.
 class Engine::Display {
@@ -122,6 +140,16 @@ void Engine::showSelection(int Para)
         yieldTimes(1);
         if (list.listIndex() < list.count() - 1)
             LoadNext(list.item(list.listIndex() + 1));
+    }
+
+    // A hint for decoding ahead; it changes nothing the slots show.
+    if (Para >= 0 && Para <= 2 && m_state.ListZero != 1 && list.listIndex() >= 0) {
+        std::vector<std::string> files;
+        for (int i : upcoming(Para, list.listIndex())) {
+            if (i >= 0 && i < list.count())
+                files.push_back(fullName(list.item(i)));
+        }
+        m_c.Picture2->readAhead(files);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/events.h"
 
 #include <string>
+#include <vector>
 
 // The controls a view is built from. Places and sizes are twips; text is UTF-8.
 // Event handlers are plain members: an empty one means the event is not handled,
@@ -38,6 +39,9 @@ public:
     virtual bool load(const std::string &file) = 0;
     virtual double width() const = 0;   // pixel width x tppX
     virtual double height() const = 0;  // pixel height x tppY
+    // Full names of the pictures likely wanted next, nearest first: they may be
+    // decoded ahead. Changes nothing the box reports.
+    virtual void readAhead(const std::vector<std::string> &files) { (void)files; }
 };
 
 // A picture slot with a persistent surface: repainting, hiding, showing or

@@ -1,5 +1,8 @@
 #include "platform/environment.h"
 
+#include "platform/backgroundpictureprovider.h"
+#include "platform/pictureprovider.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,8 +25,23 @@ Environment Environment::fromSystem()
         if (primary->logicalDotsPerInchY() > 0)
             screen.tppY = 1440.0 / primary->logicalDotsPerInchY();
     }
-    return Environment(screen, DriveTable::fromSystem(),
-                       QCoreApplication::applicationDirPath().toStdString());
+    Environment env(screen, DriveTable::fromSystem(),
+                    QCoreApplication::applicationDirPath().toStdString());
+    // Room for two screens' worth of pictures read ahead.
+    const long long cacheBytes = 2LL * 4 * screen.widthPx * screen.heightPx;
+    env.setPictureProvider(std::make_shared<BackgroundPictureProvider>(
+        BackgroundPictureProvider::defaultWorkers(), cacheBytes));
+    return env;
+}
+
+PictureProvider &Environment::pictureProvider() const
+{
+    return m_pictures ? *m_pictures : directPictureProvider();
+}
+
+void Environment::setPictureProvider(std::shared_ptr<PictureProvider> provider)
+{
+    m_pictures = std::move(provider);
 }
 
 void Environment::yield()

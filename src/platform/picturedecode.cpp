@@ -1,6 +1,9 @@
 #include "platform/picturedecode.h"
 
+#include "platform/jpegscaledecode.h"
+
 #include <QImageReader>
+#include <QPainter>
 #include <QString>
 #include <QTransform>
 
@@ -98,11 +101,21 @@ PictureSource readPictureSource(const std::string &file)
     return source;
 }
 
-QImage decodePicture(const PictureSource &source, QSize target)
+QImage decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel)
 {
     ensureAllocationLimit();
-    if (source.isNull() || target.isEmpty())
+    if (source.isNull() || target.isEmpty() || (cancel && *cancel))
         return QImage();
+    if (source.format == "jpeg") {
+        // Straight to the size in one pass where the system's JPEG library allows it.
+        const QSize stored = rotates(source.transformation) ? target.transposed() : target;
+        const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, cancel);
+        if (scaled.handled) {
+            if (scaled.image.isNull() || (cancel && *cancel))
+                return QImage();
+            return applyTransformation(scaled.image, source.transformation);
+        }
+    }
     QImageReader reader(QString::fromStdString(source.file), source.format);
     reader.setAutoTransform(false);
     QImage image;
@@ -120,9 +133,27 @@ QImage decodePicture(const PictureSource &source, QSize target)
     if (image.isNull())
         return QImage();
     image = applyTransformation(image, source.transformation);
+    if (cancel && *cancel)
+        return QImage();
     if (image.size() != target)
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+QImage opaquePicture(const QImage &image)
+{
+    if (image.isNull())
+        return image;
+    const QImage::Format f = image.format();
+    if (f == QImage::Format_RGB32 || f == QImage::Format_RGB888)
+        return image;
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::black);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, image);
+    return opaque;
 }
 
 } // namespace platform

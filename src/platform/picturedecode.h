@@ -5,6 +5,7 @@
 #include <QImageIOHandler>
 #include <QSize>
 
+#include <atomic>
 #include <string>
 
 namespace platform {
@@ -32,7 +33,13 @@ PictureSource readPictureSource(const std::string &file);
 
 // Decodes the picture upright at exactly the target size (one smooth scale;
 // JPEGs are first reduced by the decoder to the smallest scale not below the
-// target). Thread-safe. A null image means the decode failed.
-QImage decodePicture(const PictureSource &source, QSize target);
+// target). Thread-safe. A null image means the decode failed, or that cancel
+// was set meanwhile: the decode then stops as soon as it can.
+QImage decodePicture(const PictureSource &source, QSize target,
+                     const std::atomic<bool> *cancel = nullptr);
+
+// The picture as a slot keeps it: transparent parts on black, in a format that
+// paints fast. An opaque 32-bit or 24-bit picture comes back as it is.
+QImage opaquePicture(const QImage &image);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/qtdecodebox.h"
 
+#include "platform/pictureprovider.h"
+
 namespace platform {
 
 QtDecodeBox::QtDecodeBox(const ScreenMetrics &screen)
@@ -21,6 +23,13 @@ double QtDecodeBox::width() const
 double QtDecodeBox::height() const
 {
     return m_source.size.isEmpty() ? 0.0 : m_source.size.height() * m_screen.tppY;
+}
+
+void QtDecodeBox::readAhead(const std::vector<std::string> &files)
+{
+    // The picture boxes name the decoding box they draw from: the same address.
+    if (m_provider)
+        m_provider->readAhead(static_cast<const DecodeBox *>(this), files);
 }
 
 } // namespace platform

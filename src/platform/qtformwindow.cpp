@@ -331,12 +331,16 @@ Button *QtFormWindow::addButton(const std::string &caption, double fontPoints)
 
 PictureBox *QtFormWindow::addPictureBox(bool border)
 {
-    return adopt(std::make_unique<QtPictureBox>(m_widget.get(), m_screen, border));
+    auto box = std::make_unique<QtPictureBox>(m_widget.get(), m_screen, border);
+    box->setProvider(&m_env.pictureProvider());
+    return adopt(std::move(box));
 }
 
 DecodeBox *QtFormWindow::addDecodeBox()
 {
-    m_decodeBoxes.push_back(std::make_unique<QtDecodeBox>(m_screen));
+    auto box = std::make_unique<QtDecodeBox>(m_screen);
+    box->setProvider(&m_env.pictureProvider());
+    m_decodeBoxes.push_back(std::move(box));
     return m_decodeBoxes.back().get();
 }
 

@@ -64,18 +64,6 @@ private:
 
 namespace {
 
-// Transparent parts show the box's black; an opaque copy also blits fastest.
-QImage onBlack(const QImage &image)
-{
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB32);
-    QImage opaque(image.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::black);
-    QPainter painter(&opaque);
-    painter.drawImage(0, 0, image);
-    return opaque;
-}
-
 const PictureSource *sourceOf(const DecodeBox &picture)
 {
     const auto *box = dynamic_cast<const QtDecodeBox *>(&picture);
@@ -135,12 +123,18 @@ void QtPictureBox::requestPicture(const DecodeBox &picture, QSize displaySize)
     const std::weak_ptr<char> alive = m_alive;
     const std::string file = source->file;
     // The one place a picture is decoded; the provider may answer later.
-    m_provider->request(*source, keptSize(displaySize, source->size),
-                        [this, alive, request, file, displaySize](const QImage &image) {
-                            if (alive.expired() || request != m_request)
-                                return;
-                            showDecoded(image, file, displaySize);
-                        });
+    PictureRequest r;
+    r.source = *source;
+    r.size = keptSize(displaySize, source->size);
+    r.deliver = [this, alive, request, file, displaySize](const QImage &image) {
+        if (alive.expired() || request != m_request)
+            return;
+        showDecoded(image, file, displaySize);
+    };
+    r.wanted = [this, alive, request] { return !alive.expired() && request == m_request; };
+    r.onScreen = [this, alive] { return !alive.expired() && visible(); };
+    r.context = &picture;
+    m_provider->submit(std::move(r));
 }
 
 void QtPictureBox::showDecoded(const QImage &image, const std::string &file, QSize displaySize)
@@ -151,7 +145,7 @@ void QtPictureBox::showDecoded(const QImage &image, const std::string &file, QSi
         return;
     }
     m_shownFile = file;
-    m_surface->setPicture(onBlack(image), displaySize);
+    m_surface->setPicture(opaquePicture(image), displaySize);
 }
 
 long long QtPictureBox::surfaceBudget() const
