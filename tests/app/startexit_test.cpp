@@ -265,6 +265,20 @@ TEST_F(AppTest, NextStartOpensTheViewThatWasCurrentAtTheEnd)
     EXPECT_EQ(form2->form1(), nullptr);
 }
 
+// The image stored is the current view's selection, whichever view holds another.
+TEST_F(AppTest, StoredImageIsTheCurrentViewsSelection)
+{
+    box.store(texts::KeyLastFolder, pictures + "*");
+    start();
+    form2->FullScreenMode->trigger();
+    form2->form1()->browser().StepList(1);
+    form2->form1()->browser().StepList(1);
+    ASSERT_EQ(form2->form3()->controls().List1->listIndex(), 0);
+
+    form2->exitProgram();
+    EXPECT_EQ(stored(texts::KeyLastImage, ReadRule::Terminator), "c.gif");
+}
+
 TEST_F(AppTest, EndingWithAnEmptyListStoresNoImage)
 {
     const std::string empty = box.folderWith("A/empty", {"readme.txt"});
