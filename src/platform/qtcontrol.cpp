@@ -15,9 +15,12 @@ DropPaths localPaths(const QMimeData *data)
     if (!data || !data->hasUrls())
         return paths;
     for (const QUrl &url : data->urls()) {
-        // A folder's URL may end in a separator; paths are compared as the folder list writes them.
-        if (url.isLocalFile())
-            paths.push_back(QDir::cleanPath(url.toLocalFile()).toStdString());
+        // Only this machine's files: no host, or the host naming this machine. A folder's
+        // URL may end in a separator; paths are compared as the folder list writes them.
+        const QString host = url.host();
+        if (!url.isLocalFile() || !(host.isEmpty() || host.compare("localhost", Qt::CaseInsensitive) == 0))
+            continue;
+        paths.push_back(QDir::cleanPath(url.path()).toStdString());
     }
     return paths;
 }

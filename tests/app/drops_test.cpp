@@ -280,7 +280,7 @@ TEST_P(DropInView, DataWithoutALocalPathIsRefused)
 // naming another host carries no local path, even where the same path exists here.
 // Disabled: the drop handling of the controls still reads "file://localhost/x" as the
 // path "/localhost/x".
-TEST_P(DropInView, DISABLED_FileUrlsWithAHost)
+TEST_P(DropInView, FileUrlsWithAHost)
 {
     QUrl local = QUrl::fromLocalFile(QString::fromStdString(other));
     local.setHost("localhost");
