@@ -11,7 +11,7 @@ namespace app {
 
 Form2::Form2(platform::Environment &env, const settings::SettingsFile &settings,
              std::function<void()> end)
-    : m_env(env), m_settings(settings), m_end(std::move(end)), m_menu(platform::createPopupMenu())
+    : m_env(env), m_settings(settings), m_end(std::move(end)), m_menu(platform::createPopupMenu(texts::MenuConfig))
 {
     platform::Submenu *gazouMode = m_menu->addSubmenu(texts::MenuGazouMode);
     ModeA = gazouMode->addItem(texts::ModeA);

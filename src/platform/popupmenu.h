@@ -30,10 +30,11 @@ public:
 class PopupMenu {
 public:
     virtual ~PopupMenu() = default;
+    virtual std::string caption() const = 0;   // the root's own caption, never shown
     virtual Submenu *addSubmenu(const std::string &caption) = 0;
     virtual void popupAtCursor() = 0;   // returns once the menu is open; items fire onClick later
 };
 
-std::unique_ptr<PopupMenu> createPopupMenu();
+std::unique_ptr<PopupMenu> createPopupMenu(const std::string &caption);
 
 } // namespace platform

@@ -61,9 +61,14 @@ MenuItem *QtSubmenu::addItem(const std::string &caption)
     return m_items.back().get();
 }
 
-QtPopupMenu::QtPopupMenu()
-    : m_root(std::make_unique<QMenu>())
+QtPopupMenu::QtPopupMenu(const std::string &caption)
+    : m_root(std::make_unique<QMenu>(QString::fromStdString(caption)))
 {
+}
+
+std::string QtPopupMenu::caption() const
+{
+    return m_root->title().toStdString();
 }
 
 QtPopupMenu::~QtPopupMenu()
@@ -83,9 +88,9 @@ void QtPopupMenu::popupAtCursor()
     m_root->popup(QCursor::pos());
 }
 
-std::unique_ptr<PopupMenu> createPopupMenu()
+std::unique_ptr<PopupMenu> createPopupMenu(const std::string &caption)
 {
-    return std::make_unique<QtPopupMenu>();
+    return std::make_unique<QtPopupMenu>(caption);
 }
 
 } // namespace platform

@@ -49,9 +49,10 @@ private:
 
 class QtPopupMenu : public PopupMenu {
 public:
-    QtPopupMenu();
+    explicit QtPopupMenu(const std::string &caption = std::string());
     ~QtPopupMenu() override;
 
+    std::string caption() const override;
     Submenu *addSubmenu(const std::string &caption) override;
     void popupAtCursor() override;
 

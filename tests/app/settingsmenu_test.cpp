@@ -105,6 +105,7 @@ TEST_F(MenuTest, TwoSubmenusOfCheckableItemsWithTheirCaptions)
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(menuHolding(windowStyle->menuAction()), root);
     EXPECT_EQ(texts(root), (std::vector<std::string>{texts::MenuGazouMode, texts::MenuWindowStyle}));
+    EXPECT_EQ(root->title().toStdString(), texts::MenuConfig);
     EXPECT_EQ(root->actions().at(0)->menu(), gazouMode);
     EXPECT_EQ(root->actions().at(1)->menu(), windowStyle);
 
