@@ -17,7 +17,7 @@ wait_pixel "$cx" "$cy" "0,0,255"
 
 "$dragsource" "$work/other/red.jpg" "$work/pics/blue.jpg" > dragsource.log 2>&1 &
 source_pid=$!
-trap 'kill "$source_pid" 2>/dev/null; e2e_cleanup' EXIT
+trap 'kill "$source_pid" 2>/dev/null || true; e2e_cleanup' EXIT
 xdotool search --sync --onlyvisible --pid "$source_pid" > /dev/null
 xdotool mousemove 60 60
 sleep 0.3
