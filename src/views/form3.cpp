@@ -89,11 +89,10 @@ void Form3::Relayout()
     for (platform::Control *c : std::initializer_list<platform::Control *>{
              m_c.Command2, m_c.List1, m_c.Dir1, m_c.Drive1})
         c->setWidth(panel);
-    // Raising the size lays out once more, nested, at the new size.
+    // Raising the height lays out once more, nested, at the new height. The width needs
+    // no such rule: a resizable window keeps a minimum width of its own.
     if (form.height() < MinimumHeight)
         form.setHeight(MinimumHeight);
-    if (form.width() < MinimumWidth)
-        form.setWidth(MinimumWidth);
 
     const PanelLayout l = windowedLayout(form.width(), form.height(), fixedSizes());
     m_state.AreaW = l.AreaW;

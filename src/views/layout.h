@@ -6,7 +6,6 @@ namespace views {
 
 inline constexpr double PanelWidth = 1815.0;        // widest a side panel gets
 inline constexpr double MinimumHeight = 1300.0;     // windowed view, outer height
-inline constexpr double MinimumWidth = 1500.0;      // windowed view: keeps the display area wide
 inline constexpr double AreaWidthMargin = 105.0;    // outer width minus display area width
 inline constexpr double AreaHeightMargin = 390.0;   // outer height minus display area height
 
