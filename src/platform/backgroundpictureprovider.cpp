@@ -1,8 +1,13 @@
 #include "platform/backgroundpictureprovider.h"
 
-#include <QMetaObject>
+#include <QSocketNotifier>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <utility>
 #include <tuple>
 
 namespace platform {
@@ -28,9 +33,21 @@ int BackgroundPictureProvider::defaultWorkers()
     return cores >= 2 ? 2 : 1;
 }
 
-BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cacheBytes)
-    : m_workers(std::max(1, workers)), m_receiver(std::make_unique<QObject>()), m_cache(cacheBytes)
+BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cacheBytes, Decoder decoder)
+    : m_workers(std::max(1, workers)),
+      m_decoder(decoder ? std::move(decoder)
+                        : Decoder([](const PictureSource &source, QSize size, const std::atomic<bool> &cancel) {
+                              return opaquePicture(decodePicture(source, size, &cancel));
+                          })),
+      m_cache(cacheBytes)
 {
+    // A knock on an event counter rather than a posted event: the hand-over then
+    // goes through our own lock only, and the workers never touch the event loop.
+    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wake >= 0) {
+        m_wakeWatch = std::make_unique<QSocketNotifier>(m_wake, QSocketNotifier::Read);
+        QObject::connect(m_wakeWatch.get(), &QSocketNotifier::activated, [this] { collect(); });
+    }
 }
 
 BackgroundPictureProvider::~BackgroundPictureProvider()
@@ -42,11 +59,13 @@ BackgroundPictureProvider::~BackgroundPictureProvider()
     }
     for (auto &entry : m_jobs)
         entry.second->cancelled = true;   // running decodes stop early
-    m_wake.notify_all();
+    m_workAvailable.notify_all();
     for (std::thread &t : m_threads)
         t.join();
-    // Answers the workers posted but the event loop has not run die with the receiver.
-    m_receiver.reset();
+    // Work finished but not collected is dropped with its pictures.
+    m_wakeWatch.reset();
+    if (m_wake >= 0)
+        ::close(m_wake);
 }
 
 void BackgroundPictureProvider::request(const PictureSource &source, QSize size, Delivery deliver)
@@ -60,6 +79,11 @@ void BackgroundPictureProvider::request(const PictureSource &source, QSize size,
 
 void BackgroundPictureProvider::submit(PictureRequest r)
 {
+    if (m_wake < 0) {
+        // No way to hear from a worker (no descriptors left): decode on the spot.
+        r.deliver(m_decoder(r.source, r.size, std::atomic<bool>(false)));
+        return;
+    }
     if (r.context)
         learnSize(r.context, r.source.size, r.size);
     const PictureKey key = pictureKey(r.source.file, r.size);
@@ -235,34 +259,34 @@ void BackgroundPictureProvider::dispatchOnce()
     const auto pinnedKey = [this](const PictureKey &key) { return pinned(key); };
     m_cache.trim(pinnedKey);
 
+    // Queued work, best first.
     bool screenWaiting = false;   // a picture on screen is queued or decoding
-    for (;;) {
-        JobPtr best;
-        Rank bestRank;
-        screenWaiting = false;
-        for (const auto &entry : m_jobs) {
-            const Rank rank = rankOf(*entry.second);
-            screenWaiting = screenWaiting || std::get<0>(rank) == 0;
-            if (!entry.second->running && (!best || rank < bestRank)) {
-                best = entry.second;
-                bestRank = rank;
-            }
-        }
+    std::vector<std::pair<Rank, JobPtr>> queued;
+    for (const auto &entry : m_jobs) {
+        const Rank rank = rankOf(*entry.second);
+        screenWaiting = screenWaiting || std::get<0>(rank) == 0;
+        if (!entry.second->running)
+            queued.emplace_back(rank, entry.second);
+    }
+    std::sort(queued.begin(), queued.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    for (const auto &[rank, job] : queued) {
         // While a picture on screen is waiting nothing else starts.
-        if (!best || (screenWaiting && std::get<0>(bestRank) != 0))
+        if (screenWaiting && std::get<0>(rank) != 0)
             break;
         if (m_running >= m_workers) {
-            if (std::get<0>(bestRank) == 0)
+            if (std::get<0>(rank) == 0)
                 makeWayForScreen();
             break;
         }
         // A picture only read ahead waits for room in the cache, counting the
         // ones on their way; older pictures nobody named make way.
-        if (best->waiters.empty()
-            && !m_cache.makeRoom(aheadBytesInFlight() + expectedBytes(best->source, best->key.size),
+        if (job->waiters.empty()
+            && !m_cache.makeRoom(aheadBytesInFlight() + expectedBytes(job->source, job->key.size),
                                  pinnedKey))
-            break;
-        start(best);
+            continue;
+        start(job);
     }
 }
 
@@ -304,7 +328,7 @@ void BackgroundPictureProvider::start(const JobPtr &job)
             m_threads.emplace_back([this] { work(); });
     }
     m_ready.push_back(job);
-    m_wake.notify_one();
+    m_workAvailable.notify_one();
 }
 
 void BackgroundPictureProvider::work()
@@ -313,7 +337,7 @@ void BackgroundPictureProvider::work()
         JobPtr job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stop || !m_ready.empty(); });
+            m_workAvailable.wait(lock, [this] { return m_stop || !m_ready.empty(); });
             if (m_stop)
                 return;
             job = m_ready.front();
@@ -321,16 +345,33 @@ void BackgroundPictureProvider::work()
         }
         QImage image;
         if (!job->cancelled)
-            image = opaquePicture(decodePicture(job->source, job->key.size, &job->cancelled));
-        // The worker keeps no reference: the job ends its life on the GUI thread.
-        QMetaObject::invokeMethod(
-            m_receiver.get(),
-            [this, job = std::move(job), image = std::move(image)] { finished(job, image); },
-            Qt::QueuedConnection);
+            image = m_decoder(job->source, job->key.size, job->cancelled);
+        {
+            // The worker keeps no reference: the job ends its life on the GUI thread.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done.emplace_back(std::move(job), std::move(image));
+        }
+        const std::uint64_t one = 1;
+        while (::write(m_wake, &one, sizeof one) < 0 && errno == EINTR) {
+        }
     }
 }
 
-void BackgroundPictureProvider::finished(const JobPtr &job, const QImage &image)
+void BackgroundPictureProvider::collect()
+{
+    std::uint64_t knocks = 0;
+    while (::read(m_wake, &knocks, sizeof knocks) < 0 && errno == EINTR) {
+    }
+    std::vector<std::pair<JobPtr, QImage>> done;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        done.swap(m_done);
+    }
+    for (auto &[job, image] : done)
+        finished(job, std::exchange(image, QImage()));
+}
+
+void BackgroundPictureProvider::finished(const JobPtr &job, QImage image)
 {
     --m_running;
     if (job->cancelled)
@@ -347,6 +388,8 @@ void BackgroundPictureProvider::finished(const JobPtr &job, const QImage &image)
                 w.deliver(image);
         }
     }
+    // What the cache alone holds is counted against its budget: hold no copy here.
+    image = QImage();
     dispatch();
 }
 

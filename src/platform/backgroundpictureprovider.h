@@ -3,12 +3,12 @@
 #include "platform/picturecache.h"
 #include "platform/pictureprovider.h"
 
-#include <QObject>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +17,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+class QSocketNotifier;
 
 namespace platform {
 
@@ -37,7 +39,12 @@ namespace platform {
 // from the event loop, except cache hits, which are delivered at once.
 class BackgroundPictureProvider : public PictureProvider {
 public:
-    BackgroundPictureProvider(int workers, long long cacheBytes);
+    // Runs on a worker: the picture at the size, ready for a slot; null when it
+    // cannot be decoded. Should stop early when cancel is set.
+    using Decoder = std::function<QImage(const PictureSource &, QSize, const std::atomic<bool> &cancel)>;
+
+    // No decoder: decodePicture, made opaque for the slots.
+    BackgroundPictureProvider(int workers, long long cacheBytes, Decoder decoder = {});
     ~BackgroundPictureProvider() override;
 
     void request(const PictureSource &source, QSize size, Delivery deliver) override;
@@ -52,7 +59,8 @@ public:
         int cacheHits = 0;
     };
     Counts counts() const { return m_counts; }
-    bool idle() const { return m_jobs.empty() && m_running == 0; }
+    bool idle() const { return m_jobs.empty() && m_running == 0; }   // nothing queued or decoding
+    int decoding() const { return m_running; }
     const PictureCache &cache() const { return m_cache; }
 
     // The worker count a machine gets: both cores of a two-core machine, never
@@ -85,8 +93,9 @@ private:
     void cancel(std::map<PictureKey, JobPtr>::iterator it);
     void makeWayForScreen();
     void start(const JobPtr &job);
-    void finished(const JobPtr &job, const QImage &image);
+    void finished(const JobPtr &job, QImage image);
     void work();
+    void collect();
     bool wanted(Job &job) const;
     bool onScreen(const Job &job) const;
     bool pinned(const PictureKey &key) const;
@@ -95,7 +104,11 @@ private:
     PictureSource sourceOf(const std::string &file, const PictureKey &stamp);
 
     const int m_workers;
-    std::unique_ptr<QObject> m_receiver;   // delivers finished work on the GUI thread
+    const Decoder m_decoder;
+    // Finished work reaches the GUI thread through m_done; the workers only
+    // knock on m_wake, which the event loop watches.
+    int m_wake = -1;
+    std::unique_ptr<QSocketNotifier> m_wakeWatch;
 
     // GUI thread only:
     std::map<PictureKey, JobPtr> m_jobs;   // queued or running, not cancelled
@@ -112,8 +125,9 @@ private:
 
     // Shared with the workers:
     std::mutex m_mutex;
-    std::condition_variable m_wake;
+    std::condition_variable m_workAvailable;
     std::deque<JobPtr> m_ready;
+    std::vector<std::pair<JobPtr, QImage>> m_done;
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };
