@@ -61,7 +61,7 @@ bool runChild(const QString &mode, const QString &workDir, Figures &figures)
         if (parts.size() != 2)
             continue;
         const QString name = QString::fromUtf8(parts[0]);
-        if (name == "first_image_at_ns")
+        if (name.endsWith("_at_ns"))
             figures[name.chopped(6) + "_s"] << double(parts[1].toLongLong() - startedAt) / 1e9;
         else
             figures[name] << parts[1].toDouble();
@@ -138,7 +138,8 @@ int main(int argc, char **argv)
         }
         if (!runChild("browse", photosDir, f) || !runChild("first", manyDir, f))
             return 1;
-        f["many_first_image_s"] << f["first_image_s"].takeLast();
+        for (const char *moment : {"first_image_s", "main_entered_s", "app_ready_s", "start_returned_s"})
+            f[QString("many_") + moment] << f[moment].takeLast();
         std::fprintf(stderr, "round %d of %d done\n", r + 1, runs);
     }
 
@@ -173,6 +174,11 @@ int main(int argc, char **argv)
     row("peak resident memory while stepping", med(f, "peak_rss_kib") / 1024, "MiB", "<= 100", 1);
     const double many = med(f, "many_first_image_s");
     row("many-file folder: first image after start", many, "s", "<= 0.15", 3);
+    std::printf("Start-up moments, after the process was started (photos / many files)\n");
+    for (const char *moment : {"main_entered_s", "app_ready_s", "start_returned_s", "first_image_s"}) {
+        std::printf("  %-50s %10.3f %10.3f s\n", moment, med(f, moment),
+                    med(f, (QString("many_") + moment).toUtf8().constData()));
+    }
     if (f.contains("decodes_started")) {
         std::printf("Decoding over one browsing run\n");
         row("decodes started", med(f, "decodes_started"), "", "");

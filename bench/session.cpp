@@ -338,17 +338,23 @@ private:
 
 int runSession(int argc, char **argv, SessionKind kind)
 {
-    // The same start as the program's own main.
+    // The same start as the program's own main, with the moments it passes.
+    const long long entered = nowNs();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     platform::Environment env = platform::Environment::fromSystem();
     const settings::SettingsFile settingsFile = settings::SettingsFile::inWorkingDirectory();
     app::Form2 form2(env, settingsFile, [] {});
+    const long long ready = nowNs();
 
     ShowProbe probe(form2);
     app.installEventFilter(&probe);
     Session session(form2, probe, kind, env);
     form2.start();
+    const long long started = nowNs();
+    std::printf("main_entered_at_ns %lld\n", entered);
+    std::printf("app_ready_at_ns %lld\n", ready);
+    std::printf("start_returned_at_ns %lld\n", started);
     QTimer::singleShot(0, [&session] { session.run(); });
     return app.exec();
 }

@@ -98,6 +98,16 @@ int compareFolded(const std::string &a, const std::string &b)
                 return c;
             continue;
         }
+        if (ca < 0x80 && cb < 0x80) {
+            // The common case, without decoding: ASCII folds A-Z only.
+            const unsigned char fa = (ca >= 'A' && ca <= 'Z') ? ca + ('a' - 'A') : ca;
+            const unsigned char fb = (cb >= 'A' && cb <= 'Z') ? cb + ('a' - 'A') : cb;
+            if (fa != fb)
+                return fa < fb ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
         // A number against any other character sorts as its first digit would;
         // all digits lie between the same two neighbours, so the order stays consistent.
         const char32_t pa = fold(nextCodePoint(a, i));

@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QStyle>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 
 namespace platform {
 
@@ -30,21 +32,29 @@ std::string cleanPath(const std::string &path)
 // the folder cannot be opened and read.
 bool readSubfolders(const std::string &folder, std::vector<std::string> &names)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::directory_iterator it(fs::path(folder), ec);
-    if (ec)
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
         return false;
-    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec)
-            return false;
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name.front() == '.')
+    const int fd = dirfd(dir);
+    errno = 0;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
             continue;
-        std::error_code typeError;
-        if (it->is_directory(typeError))   // follows links, as opening them does
-            names.push_back(name);
+        // The entry's type saves a look at each file of a big folder; links and
+        // unknown types are followed, as opening them does.
+        bool folderEntry = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            folderEntry = fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (folderEntry)
+            names.emplace_back(entry->d_name);
+        errno = 0;
     }
+    const bool read = errno == 0;
+    closedir(dir);
+    if (!read)
+        return false;
     std::sort(names.begin(), names.end(), NameLess());
     return true;
 }

@@ -30,6 +30,8 @@ QtImageList::~QtImageList()
 void QtImageList::clear()
 {
     m_names.clear();
+    m_mirrored = 0;
+    m_selectionWaits = false;
     m_list->clear();
 }
 
@@ -41,15 +43,67 @@ void QtImageList::addItem(const std::string &name)
         at = std::size_t(std::upper_bound(m_names.begin(), m_names.end(), name, NameLess())
                          - m_names.begin());
     m_names.insert(m_names.begin() + std::ptrdiff_t(at), name);
-    m_list->insertItem(int(at), QString::fromStdString(name));
+    if (at < m_mirrored) {
+        m_list->insertItem(int(at), QString::fromStdString(name));
+        ++m_mirrored;
+    } else {
+        mirrorSoon();
+    }
+    if (m_selectionWaits && m_waitingIndex >= int(at))
+        ++m_waitingIndex;   // the selected entry moves down, as the widget's would
+}
+
+void QtImageList::mirrorSoon()
+{
+    if (m_mirrorQueued)
+        return;
+    m_mirrorQueued = true;
+    QMetaObject::invokeMethod(m_list, [this] {
+        m_mirrorQueued = false;
+        mirror();
+    }, Qt::QueuedConnection);
+}
+
+void QtImageList::mirror() const
+{
+    if (m_mirrored < m_names.size()) {
+        QStringList rest;
+        rest.reserve(qsizetype(m_names.size() - m_mirrored));
+        for (std::size_t i = m_mirrored; i < m_names.size(); ++i)
+            rest << QString::fromStdString(m_names[i]);
+        m_list->addItems(rest);
+        m_mirrored = m_names.size();
+    }
+    if (m_selectionWaits) {
+        m_selectionWaits = false;
+        select(m_waitingIndex);
+    }
+}
+
+QListWidget *QtImageList::listWidget() const
+{
+    mirror();
+    return m_list;
 }
 
 int QtImageList::listIndex() const
 {
-    return m_list->currentRow();
+    return m_selectionWaits ? m_waitingIndex : m_list->currentRow();
 }
 
 void QtImageList::setListIndex(int index)
+{
+    if (m_mirrored < m_names.size()) {
+        // The entries are not in the widget yet: it is told with them.
+        m_selectionWaits = true;
+        m_waitingIndex = index < 0 || index >= count() ? -1 : index;
+        mirrorSoon();
+        return;
+    }
+    select(index);
+}
+
+void QtImageList::select(int index) const
 {
     if (index < 0 || index >= count()) {
         m_list->clearSelection();

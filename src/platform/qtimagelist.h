@@ -13,9 +13,13 @@ class QListWidget;
 namespace platform {
 
 // The image list: a list box whose entries stay in compareNames order. The
-// names are mirrored in a vector so that ordering and item() never go through
+// names are kept in a vector so that ordering and item() never go through
 // QString. The user may move the selection by mouse or keyboard; listIndex()
 // then reports it, without any event to the logic.
+//
+// Entries added in order reach the widget in one batch, when the event loop
+// next runs (or when the widget is asked for), together with a selection made
+// meanwhile: a big folder's list costs the first picture no time.
 class QtImageList : public QtControl<ImageList> {
 public:
     QtImageList(QWidget *parent, const ScreenMetrics &screen);
@@ -30,12 +34,21 @@ public:
     void setListIndex(int index) override;
     std::string item(int index) const override;
 
-    QListWidget *listWidget() const { return m_list; }
+    // The widget with every entry and the selection in it.
+    QListWidget *listWidget() const;
 
 private:
+    void mirrorSoon();
+    void mirror() const;
+    void select(int index) const;
+
     QListWidget *m_list;
     QPointer<QWidget> m_guard;
     std::vector<std::string> m_names;
+    mutable std::size_t m_mirrored = 0;   // leading entries the widget holds
+    mutable bool m_selectionWaits = false;
+    int m_waitingIndex = -1;
+    bool m_mirrorQueued = false;
 };
 
 } // namespace platform
