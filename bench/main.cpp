@@ -44,23 +44,26 @@ bool writeSettings(const QString &workDir, const QString &folder, const QString 
     return file.write(v);
 }
 
-// One fresh start of the program in a child process; adds its figures.
-bool runChild(const QString &mode, const QString &workDir, Figures &figures)
+// One fresh start of a measuring program in a child process; adds its figures.
+bool runChild(const QString &program, const QString &mode, const QString &workDir, Figures &figures)
 {
     QProcess child;
     child.setWorkingDirectory(workDir);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const long long startedAt = nowNs();
-    child.start(QCoreApplication::applicationFilePath(), {"--child", mode});
+    child.start(program, {"--child", mode});
     if (!child.waitForFinished(300000) || child.exitCode() != 0) {
-        std::fprintf(stderr, "a %s run failed: %s\n", qPrintable(mode), child.readAllStandardOutput().constData());
+        std::fprintf(stderr, "a %s run of %s failed: %s\n", qPrintable(mode), qPrintable(program),
+                     child.readAllStandardOutput().constData());
         return false;
     }
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.trimmed().split(' ');
         if (parts.size() != 2)
             continue;
-        const QString name = QString::fromUtf8(parts[0]);
+        QString name = QString::fromUtf8(parts[0]);
+        if (mode != "browse")
+            name = "many_" + name;
         if (name.endsWith("_at_ns"))
             figures[name.chopped(6) + "_s"] << double(parts[1].toLongLong() - startedAt) / 1e9;
         else
@@ -80,18 +83,57 @@ double timeCommand(const QString &program, const QStringList &args)
     return double(nowNs() - from) / 1e6;
 }
 
-double med(const Figures &f, const char *name)
+double med(const Figures &f, const QString &name)
 {
     const QList<double> values = f.value(name);
     return bench::median(std::vector<double>(values.begin(), values.end()));
 }
 
-void row(const char *what, double value, const char *unit, const char *goal, int decimals = 0)
+double worst(const Figures &f, const QString &name)
+{
+    const QList<double> values = f.value(name);
+    return values.isEmpty() ? std::nan("") : *std::max_element(values.begin(), values.end());
+}
+
+struct Row {
+    const char *label;
+    const char *figure;
+    const char *unit;
+    const char *goal;
+    int decimals;
+    double scale = 1.0;
+    bool worstRun = false;
+};
+
+const Row viewerRows[] = {
+    {"first image after start", "first_image_s", "s", "<= 0.20", 3},
+    {"prefetched step, key to painted picture", "prefetched_step_ms", "ms", "<= 17", 1},
+    {"closed loop forward", "closed_loop_forward_per_s", "images/s", ">= 21", 1},
+    {"closed loop back", "closed_loop_back_per_s", "images/s", "", 1},
+    {"keys every 50 ms: keys sent", "keys_sent", "", "", 0},
+    {"keys every 50 ms: keys counted", "keys_counted", "", "all", 0},
+    {"keys every 50 ms: last key to last picture", "last_key_to_image_ms", "ms", "prompt", 1},
+    {"keys every 50 ms: stale pictures shown (worst run)", "stale_shows", "", "0", 0, 1.0, true},
+    {"peak resident memory while stepping", "peak_rss_kib", "MiB", "<= 100", 1, 1.0 / 1024},
+    {"many-file folder: first image after start", "many_first_image_s", "s", "<= 0.15", 3},
+    {"photos, start-up: main entered", "main_entered_s", "s", "", 3},
+    {"photos, start-up: application object built", "app_ready_s", "s", "", 3},
+    {"photos, start-up: start-up routine returned", "start_returned_s", "s", "", 3},
+    {"many files, start-up: main entered", "many_main_entered_s", "s", "", 3},
+    {"many files, start-up: application object built", "many_app_ready_s", "s", "", 3},
+    {"many files, start-up: start-up routine returned", "many_start_returned_s", "s", "", 3},
+    {"decodes started in one browsing run", "decodes_started", "", "", 0},
+    {"  stopped while running", "decodes_cancelled", "", "", 0},
+    {"  dropped before starting", "requests_dropped", "", "", 0},
+    {"  answered from the cache", "cache_hits", "", "", 0},
+};
+
+void printValue(double value, int decimals)
 {
     if (std::isnan(value))
-        std::printf("  %-50s %10s %-8s %s\n", what, "-", unit, goal);
+        std::printf(" %10s", "-");
     else
-        std::printf("  %-50s %10.*f %-8s %s\n", what, decimals, value, unit, goal);
+        std::printf(" %10.*f", decimals, value);
 }
 
 } // namespace
@@ -107,11 +149,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     int runs = 5;
     QString root = QDir::tempPath() + "/pitorika-bench";
+    QStringList programs = {QCoreApplication::applicationFilePath()};
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--workload") == 0)
             root = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--versus") == 0)
+            programs << QString::fromLocal8Bit(argv[++i]);   // another build's pitorika_bench
     }
 
     bench::Workload w;
@@ -129,17 +174,20 @@ int main(int argc, char **argv)
 
     const QString djpeg = QStandardPaths::findExecutable("djpeg");
     const QString reference = w.photos + "/" + w.photoNames.first();
-    Figures f;
-    // Side by side: each round runs the reference and both program starts once.
+    Figures yardstick;
+    std::vector<Figures> figures(std::size_t(programs.size()));
+    // Side by side: each round runs the reference and every program once, in turn,
+    // so that a noisy spell of the machine falls on all of them alike.
     for (int r = 0; r < runs; ++r) {
         if (!djpeg.isEmpty()) {
-            f["djpeg_quarter_ms"] << timeCommand(djpeg, {"-scale", "1/4", "-outfile", "/dev/null", reference});
-            f["djpeg_full_ms"] << timeCommand(djpeg, {"-outfile", "/dev/null", reference});
+            yardstick["djpeg_quarter_ms"] << timeCommand(djpeg, {"-scale", "1/4", "-outfile", "/dev/null", reference});
+            yardstick["djpeg_full_ms"] << timeCommand(djpeg, {"-outfile", "/dev/null", reference});
         }
-        if (!runChild("browse", photosDir, f) || !runChild("first", manyDir, f))
-            return 1;
-        for (const char *moment : {"first_image_s", "main_entered_s", "app_ready_s", "start_returned_s"})
-            f[QString("many_") + moment] << f[moment].takeLast();
+        for (qsizetype p = 0; p < programs.size(); ++p) {
+            Figures &f = figures[std::size_t(p)];
+            if (!runChild(programs[p], "browse", photosDir, f) || !runChild(programs[p], "first", manyDir, f))
+                return 1;
+        }
         std::fprintf(stderr, "round %d of %d done\n", r + 1, runs);
     }
 
@@ -153,38 +201,35 @@ int main(int argc, char **argv)
                 (long long)w.photoNames.size(), minBytes / 1e6, maxBytes / 1e6, qPrintable(w.photos));
     std::printf("  a folder of %d JPEGs (%s each), remembered entry %s\n", w.manyCount,
                 qPrintable(w.manyPictureSize), qPrintable(w.manySelected));
-    std::printf("  full-screen view, display mode B (fit), first entry remembered; %d fresh starts, medians\n", runs);
+    std::printf("  full-screen view, display mode B (fit), first entry remembered; %d rounds of fresh starts, medians\n", runs);
     std::printf("Reference, process start included, on %s\n", qPrintable(w.photoNames.first()));
-    row("djpeg -scale 1/4", med(f, "djpeg_quarter_ms"), "ms", "");
-    row("djpeg (full size)", med(f, "djpeg_full_ms"), "ms", "");
-    const double quarter = med(f, "djpeg_quarter_ms");
-    std::printf("Viewer\n");
-    const double first = med(f, "first_image_s");
-    row("first image after start", first, "s", "<= 0.20", 3);
-    row("  in djpeg -scale 1/4 runs", first * 1000 / quarter, "x", "", 2);
-    row("prefetched step, key to painted picture", med(f, "prefetched_step_ms"), "ms", "<= 17", 1);
-    row("closed loop forward", med(f, "closed_loop_forward_per_s"), "images/s", ">= 21", 1);
-    row("closed loop back", med(f, "closed_loop_back_per_s"), "images/s", "", 1);
-    row("keys every 50 ms: keys sent", med(f, "keys_sent"), "", "");
-    row("keys every 50 ms: keys counted", med(f, "keys_counted"), "", "all");
-    row("keys every 50 ms: last key to last picture", med(f, "last_key_to_image_ms"), "ms", "prompt", 1);
-    row("keys every 50 ms: stale pictures shown (worst run)",
-        f.value("stale_shows").isEmpty() ? std::nan("") : *std::max_element(f["stale_shows"].begin(), f["stale_shows"].end()),
-        "", "0");
-    row("peak resident memory while stepping", med(f, "peak_rss_kib") / 1024, "MiB", "<= 100", 1);
-    const double many = med(f, "many_first_image_s");
-    row("many-file folder: first image after start", many, "s", "<= 0.15", 3);
-    std::printf("Start-up moments, after the process was started (photos / many files)\n");
-    for (const char *moment : {"main_entered_s", "app_ready_s", "start_returned_s", "first_image_s"}) {
-        std::printf("  %-50s %10.3f %10.3f s\n", moment, med(f, moment),
-                    med(f, (QString("many_") + moment).toUtf8().constData()));
+    std::printf("  %-50s", "djpeg -scale 1/4 (ms)");
+    printValue(med(yardstick, "djpeg_quarter_ms"), 0);
+    std::printf("\n  %-50s", "djpeg, full size (ms)");
+    printValue(med(yardstick, "djpeg_full_ms"), 0);
+    std::printf("\n");
+    for (qsizetype p = 0; p < programs.size(); ++p)
+        std::printf("Program %lld: %s\n", (long long)p + 1, qPrintable(programs[p]));
+
+    std::printf("  %-50s", "");
+    for (qsizetype p = 0; p < programs.size(); ++p)
+        std::printf(" %10s", qPrintable(QString("program %1").arg(p + 1)));
+    std::printf("   %-8s goal\n", "unit");
+    for (const Row &row : viewerRows) {
+        bool any = false;
+        for (const Figures &f : figures)
+            any = any || f.contains(row.figure);
+        if (!any)
+            continue;
+        std::printf("  %-50s", row.label);
+        for (const Figures &f : figures)
+            printValue((row.worstRun ? worst(f, row.figure) : med(f, row.figure)) * row.scale, row.decimals);
+        std::printf("   %-8s %s\n", row.unit, row.goal);
     }
-    if (f.contains("decodes_started")) {
-        std::printf("Decoding over one browsing run\n");
-        row("decodes started", med(f, "decodes_started"), "", "");
-        row("  stopped while running", med(f, "decodes_cancelled"), "", "");
-        row("  dropped before starting", med(f, "requests_dropped"), "", "");
-        row("answered from the cache", med(f, "cache_hits"), "", "");
-    }
+    const double quarter = med(yardstick, "djpeg_quarter_ms");
+    std::printf("  %-50s", "first image after start, in djpeg -scale 1/4 runs");
+    for (const Figures &f : figures)
+        printValue(med(f, "first_image_s") * 1000 / quarter, 2);
+    std::printf("   x\n");
     return 0;
 }

@@ -3,8 +3,11 @@
 #include "stats.h"
 
 #include "app/form2.h"
-#include "platform/backgroundpictureprovider.h"
 #include "platform/environment.h"
+#if __has_include("platform/backgroundpictureprovider.h")
+#include "platform/backgroundpictureprovider.h"
+#define BENCH_COUNTS_DECODES 1
+#endif
 #include "platform/qtformwindow.h"
 #include "platform/qtpicturebox.h"
 #include "settings/settingsfile.h"
@@ -302,6 +305,7 @@ private:
     // What the decoding did over the whole run, where decoding runs in the background.
     void reportDecodes()
     {
+#ifdef BENCH_COUNTS_DECODES
         const auto *provider = dynamic_cast<const platform::BackgroundPictureProvider *>(&m_env.pictureProvider());
         if (!provider)
             return;
@@ -310,6 +314,7 @@ private:
         std::printf("decodes_cancelled %d\n", counts.decodesCancelled);
         std::printf("requests_dropped %d\n", counts.requestsDropped);
         std::printf("cache_hits %d\n", counts.cacheHits);
+#endif
     }
 
     [[noreturn]] void finish(int code)

@@ -88,7 +88,7 @@ void BackgroundPictureProvider::submit(PictureRequest r)
         learnSize(r.context, r.source.size, r.size);
     const PictureKey key = pictureKey(r.source.file, r.size);
     if (key.bytes >= 0) {
-        m_headers[key.file] = {key, r.source};
+        rememberHeader(key, r.source);
         const QImage hit = m_cache.find(key);
         if (!hit.isNull()) {
             ++m_counts.cacheHits;
@@ -127,10 +127,15 @@ PictureSource BackgroundPictureProvider::sourceOf(const std::string &file, const
         && it->second.first.modifiedNs == stamp.modifiedNs)
         return it->second.second;
     PictureSource source = readPictureSource(file);
-    if (m_headers.size() >= MaxHeaders)
-        m_headers.erase(m_headers.begin());
-    m_headers[file] = {stamp, source};
+    rememberHeader(stamp, source);
     return source;
+}
+
+void BackgroundPictureProvider::rememberHeader(const PictureKey &stamp, const PictureSource &source)
+{
+    if (m_headers.size() >= MaxHeaders && !m_headers.count(stamp.file))
+        m_headers.erase(m_headers.begin());
+    m_headers[stamp.file] = {stamp, source};
 }
 
 void BackgroundPictureProvider::readAhead(const void *context, const std::vector<std::string> &files)

@@ -102,6 +102,7 @@ private:
     long long aheadBytesInFlight() const;
     void learnSize(const void *context, QSize source, QSize size);
     PictureSource sourceOf(const std::string &file, const PictureKey &stamp);
+    void rememberHeader(const PictureKey &stamp, const PictureSource &source);
 
     const int m_workers;
     const Decoder m_decoder;

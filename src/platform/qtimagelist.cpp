@@ -2,11 +2,28 @@
 
 #include "platform/namecompare.h"
 
+#include <QEvent>
 #include <QListWidget>
 
 #include <algorithm>
 
 namespace platform {
+
+// Tells the list when its widget is shown.
+class QtImageList::ShowWatch : public QObject {
+public:
+    ShowWatch(QtImageList *list, QObject *parent) : QObject(parent), m_list(list) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_list->shown();
+        return false;
+    }
+
+private:
+    QtImageList *m_list;
+};
 
 QtImageList::QtImageList(QWidget *parent, const ScreenMetrics &screen)
     : QtControl<ImageList>(new QListWidget(parent), screen),
@@ -19,6 +36,7 @@ QtImageList::QtImageList(QWidget *parent, const ScreenMetrics &screen)
     m_list->setCursor(Qt::IBeamCursor);
     m_list->viewport()->setCursor(Qt::IBeamCursor);
     watch(nullptr, &onMouseUp, nullptr, m_list->viewport());
+    m_list->installEventFilter(new ShowWatch(this, m_list));
 }
 
 QtImageList::~QtImageList()
@@ -32,6 +50,7 @@ void QtImageList::clear()
     m_names.clear();
     m_mirrored = 0;
     m_selectionWaits = false;
+    m_scrollOnShow = false;
     m_list->clear();
 }
 
@@ -80,6 +99,21 @@ void QtImageList::mirror() const
     }
 }
 
+void QtImageList::shown()
+{
+    if (!m_scrollOnShow)
+        return;
+    // Not inside the showing: the window goes up first.
+    QMetaObject::invokeMethod(m_list, [this] {
+        if (!m_scrollOnShow || !m_list->isVisible())
+            return;
+        m_scrollOnShow = false;
+        mirror();
+        if (QListWidgetItem *current = m_list->currentItem())
+            m_list->scrollToItem(current);
+    }, Qt::QueuedConnection);
+}
+
 QListWidget *QtImageList::listWidget() const
 {
     mirror();
@@ -111,7 +145,11 @@ void QtImageList::select(int index) const
         return;
     }
     m_list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-    m_list->scrollToItem(m_list->item(index));
+    // A hidden list would lay out every entry to scroll: that waits for the showing.
+    if (m_list->isVisible())
+        m_list->scrollToItem(m_list->item(index));
+    else
+        m_scrollOnShow = true;
 }
 
 std::string QtImageList::item(int index) const

@@ -17,9 +17,10 @@ namespace platform {
 // QString. The user may move the selection by mouse or keyboard; listIndex()
 // then reports it, without any event to the logic.
 //
-// Entries added in order reach the widget in one batch, when the event loop
-// next runs (or when the widget is asked for), together with a selection made
-// meanwhile: a big folder's list costs the first picture no time.
+// The widget's own work waits: entries reach the widget in one batch, together
+// with a selection made meanwhile, when the event loop next runs (or when the
+// widget is asked for), and a hidden list scrolls to its selection only after
+// it has been shown. So a big folder's list costs the first picture little.
 class QtImageList : public QtControl<ImageList> {
 public:
     QtImageList(QWidget *parent, const ScreenMetrics &screen);
@@ -38,9 +39,12 @@ public:
     QListWidget *listWidget() const;
 
 private:
+    class ShowWatch;
+
     void mirrorSoon();
     void mirror() const;
     void select(int index) const;
+    void shown();
 
     QListWidget *m_list;
     QPointer<QWidget> m_guard;
@@ -49,6 +53,7 @@ private:
     mutable bool m_selectionWaits = false;
     int m_waitingIndex = -1;
     bool m_mirrorQueued = false;
+    mutable bool m_scrollOnShow = false;
 };
 
 } // namespace platform
