@@ -157,7 +157,7 @@ bool QtFolderList::open(const std::string &folder)
     // Ancestors from the drive's root (or "/" off every drive) down to the folder itself.
     std::string top = m_env.drives().driveOf(folder);
     if (top.empty())
-        top = "/";
+        top.push_back('/');
     std::vector<std::string> chain;
     for (std::string p = folder; ; ) {
         chain.push_back(p);
