@@ -226,10 +226,20 @@ int main(int argc, char **argv)
             printValue((row.worstRun ? worst(f, row.figure) : med(f, row.figure)) * row.scale, row.decimals);
         std::printf("   %-8s %s\n", row.unit, row.goal);
     }
+    // The same figures against the yardstick, which carries over between machines
+    // and quiet or busy spells better than the raw ones; the goals are converted
+    // at the 66 ms the reference machine takes for the yardstick.
     const double quarter = med(yardstick, "djpeg_quarter_ms");
-    std::printf("  %-50s", "first image after start, in djpeg -scale 1/4 runs");
-    for (const Figures &f : figures)
-        printValue(med(f, "first_image_s") * 1000 / quarter, 2);
-    std::printf("   x\n");
+    std::printf("Against the yardstick (one djpeg -scale 1/4 run)\n");
+    const auto ratioRow = [&](const char *label, const char *figure, double factor, const char *goal) {
+        std::printf("  %-50s", label);
+        for (const Figures &f : figures)
+            printValue(med(f, figure) * factor, 2);
+        std::printf("   %-8s %s\n", "runs", goal);
+    };
+    ratioRow("first image after start", "first_image_s", 1000 / quarter, "<= 3.03");
+    ratioRow("many-file folder: first image after start", "many_first_image_s", 1000 / quarter, "<= 2.27");
+    ratioRow("closed loop forward, images per run", "closed_loop_forward_per_s", quarter / 1000, ">= 1.39");
+    ratioRow("closed loop back, images per run", "closed_loop_back_per_s", quarter / 1000, "");
     return 0;
 }
