@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <chrono>
 #include <cmath>
@@ -47,6 +48,8 @@ bool writeSettings(const QString &workDir, const QString &folder, const QString 
 // One fresh start of a measuring program in a child process; adds its figures.
 bool runChild(const QString &program, const QString &mode, const QString &workDir, Figures &figures)
 {
+    // Let the X server finish with the previous run's window before the clock starts.
+    QThread::msleep(300);
     QProcess child;
     child.setWorkingDirectory(workDir);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
