@@ -16,6 +16,15 @@ using platform::QtImageList;
 
 namespace {
 
+// "p<i>.jpg", built up step by step (the one-expression form trips a false warning of GCC 12 at -O3).
+std::string numbered(int i)
+{
+    std::string name = "p";
+    name += std::to_string(i);
+    name += ".jpg";
+    return name;
+}
+
 class ImageListTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,7 +128,7 @@ TEST_F(ImageListTest, ClearEmptiesListAndSelection)
 TEST_F(ImageListTest, SelectingAFarEntryScrollsItIntoView)
 {
     for (int i = 0; i < 200; ++i)
-        m_list->addItem("p" + std::to_string(i) + ".jpg");
+        m_list->addItem(numbered(i));
     m_window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     QListWidget *w = m_list->listWidget();
@@ -178,7 +187,7 @@ TEST_F(ImageListTest, HoldsAFolderBeyondSixteenBits)
 {
     const int n = 33000;
     for (int i = 0; i < n; ++i)
-        m_list->addItem("p" + std::to_string(i) + ".jpg");
+        m_list->addItem(numbered(i));
     ASSERT_EQ(m_list->count(), n);
     EXPECT_EQ(m_list->item(n - 1), "p32999.jpg");
     m_list->setListIndex(n - 1);
