@@ -33,6 +33,8 @@
 
 namespace {
 
+using viewtest::entries;
+
 using Paths = std::vector<std::string>;
 
 // A drag that enters a shown window at a point and, unless the window refuses it there,
@@ -58,14 +60,6 @@ bool dropAt(QWidget *window, QPoint at, const QMimeData *data)
     QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(handle, &drop);
     return drop.isAccepted();
-}
-
-std::vector<std::string> entries(const platform::ImageList &list)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(list.item(i));
-    return out;
 }
 
 // The picture names a folder holds, in list order (the sandbox uses lower-case names).

@@ -23,15 +23,9 @@
 
 namespace {
 
-using settings::ReadRule;
+using viewtest::entries;
 
-std::vector<std::string> entries(const platform::ImageList &list)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(list.item(i));
-    return out;
-}
+using settings::ReadRule;
 
 class SwitchTest : public ::testing::Test {
 protected:

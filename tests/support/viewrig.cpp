@@ -9,6 +9,14 @@
 
 namespace viewtest {
 
+std::vector<std::string> entries(const platform::ImageList &list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.count(); ++i)
+        out.push_back(list.item(i));
+    return out;
+}
+
 Sandbox::Sandbox(double tppX, double tppY)
 {
     driveTree.makeFolder("A/program");

@@ -4,6 +4,7 @@
 // standing for drives A and B plus a drive whose medium is gone, the program's own
 // folder on drive A, a settings file, a 1024 x 768 screen at 15 twips per pixel.
 
+#include "platform/controls.h"
 #include "platform/environment.h"
 #include "settings/settingsfile.h"
 #include "support/qtwindowhelpers.h"
@@ -27,6 +28,9 @@ struct RecordingHost : views::Host {
     int exits = 0;
     bool checks[3] = {false, false, false};
 };
+
+// The entries of an image list, in list order.
+std::vector<std::string> entries(const platform::ImageList &list);
 
 struct Sandbox {
     explicit Sandbox(double tppX = 15.0, double tppY = 15.0);

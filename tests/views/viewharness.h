@@ -227,13 +227,7 @@ public:
         QApplication::sendEvent(widget, &move);
     }
 
-    std::vector<std::string> listed() const
-    {
-        std::vector<std::string> names;
-        for (int i = 0; i < c().List1->count(); ++i)
-            names.push_back(c().List1->item(i));
-        return names;
-    }
+    std::vector<std::string> listed() const { return entries(*c().List1); }
     std::string selected() const { return c().List1->item(c().List1->listIndex()); }
     std::string shown() const { return baseName(view->state().NowPic->shownFile()); }
 
