@@ -22,9 +22,9 @@ View::~View() = default;
 void View::createControls(const std::vector<CreatedControl> &order, bool formAcceptsDrops)
 {
     platform::FormWindow &form = *m_window;
-    for (const CreatedControl &spec : order) {
+    for (const CreatedControl &created : order) {
         platform::Control *control = nullptr;
-        switch (spec.part) {
+        switch (created.part) {
         case Part::Drive1: control = m_c.Drive1 = form.addDriveSelector(); break;
         case Part::File1: m_c.File1 = form.addFileList(); break;
         case Part::Dir1: control = m_c.Dir1 = form.addFolderList(); break;
@@ -38,11 +38,11 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
         }
         if (!control)
             continue;
-        control->setLeft(spec.left);
-        control->setTop(spec.top);
-        control->setWidth(spec.width);
-        control->setHeight(spec.height);
-        control->setVisible(spec.visible);
+        control->setLeft(created.left);
+        control->setTop(created.top);
+        control->setWidth(created.width);
+        control->setHeight(created.height);
+        control->setVisible(created.visible);
     }
 
     // A revealed panel and the notice are drawn above the pictures.
