@@ -27,6 +27,9 @@ public:
     void StepList(int Button);
     void KeyDown(platform::KeyEvent &key);
     void DropOpen(const platform::DropPaths &paths);
+    // The fallback when a folder cannot be opened: the program's own folder becomes
+    // path, the folder list and drive selector follow (flag set first), and it is scanned.
+    void openProgramFolder();
 
     // Folder part + separator + name, as the loaders open it.
     std::string fullName(const std::string &name) const;

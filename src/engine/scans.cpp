@@ -47,6 +47,16 @@ void Engine::ReScan()
     rescanFrom(false);
 }
 
+void Engine::openProgramFolder()
+{
+    m_state.OutFlag = "OUT";
+    m_shared.path = m_programFolder;
+    m_c.Dir1->setPath(m_shared.path);
+    m_c.File1->setPath(m_shared.path);
+    m_c.Drive1->setDrive(m_shared.path);
+    rescanFrom(true);
+}
+
 void Engine::rescanFrom(bool afterFallback)
 {
     platform::ImageList &list = *m_c.List1;
@@ -57,12 +67,7 @@ void Engine::rescanFrom(bool afterFallback)
             showEmpty();
             return;
         }
-        m_state.OutFlag = "OUT";
-        m_shared.path = m_programFolder;
-        m_c.Dir1->setPath(m_shared.path);
-        m_c.File1->setPath(m_shared.path);
-        m_c.Drive1->setDrive(m_shared.path);
-        rescanFrom(true);
+        openProgramFolder();
         return;
     }
     m_c.List1->setVisible(false);

@@ -192,18 +192,11 @@ void View::DriveChanged()
     }
     // The drive cannot be read: put the previous folder and drive back.
     m_state.OutFlag = "OUT";
-    if (!m_c.Dir1->setPath(remembered) || !m_c.Drive1->setDrive(remembered))
-        fallBackToProgramFolder();
-}
-
-void View::fallBackToProgramFolder()
-{
-    m_state.OutFlag = "OUT";
-    m_shared.path = m_env.programFolder();
-    m_c.Dir1->setPath(m_shared.path);
-    m_c.Drive1->setDrive(m_shared.path);
-    m_state.NowPic->setVisible(false);
-    m_engine->ReScan();
+    if (!m_c.Dir1->setPath(remembered) || !m_c.Drive1->setDrive(remembered)) {
+        // The remembered folder is gone too: fall back as a scan of a lost folder does.
+        m_state.NowPic->setVisible(false);
+        m_engine->openProgramFolder();
+    }
 }
 
 void View::FolderChanged()

@@ -68,7 +68,6 @@ protected:
 
 private:
     void wireSlot(platform::PictureBox *box);
-    void fallBackToProgramFolder();
     // Makes the folder list's current entry path and rescans, unless it is path already.
     void followFolderList();
 
