@@ -40,16 +40,9 @@ std::optional<std::string> windowStyleText(int visibleForm)
 
 std::optional<std::string> displayModeText(int hyouziMode)
 {
-    switch (hyouziMode) {
-    case 0:
-        return texts::ModeA;
-    case 1:
-        return texts::ModeB;
-    case 2:
-        return texts::ModeC;
-    default:
+    if (hyouziMode < 0 || hyouziMode > 2)
         return std::nullopt;
-    }
+    return texts::DisplayModes[hyouziMode];
 }
 
 // A name followed by the "*" that ends it on reading; a name that holds a "*"

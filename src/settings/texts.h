@@ -21,6 +21,8 @@ inline constexpr const char *FullScreenMode = "フルスクリーンモード";
 inline constexpr const char *ModeA = "モードＡ（標準）";
 inline constexpr const char *ModeB = "モードＢ（拡大）";
 inline constexpr const char *ModeC = "モードＣ（最大化）";
+// The display modes' texts by mode number 0, 1, 2.
+inline constexpr const char *DisplayModes[] = {ModeA, ModeB, ModeC};
 
 inline constexpr const char *DefaultLastImage = "/////////*";
 inline constexpr const char *DefaultWidth = "6000";

@@ -114,9 +114,8 @@ void View::readDisplayMode(bool clearMarksFirst)
         for (int mode = 0; mode < 3; ++mode)
             m_host.setModeCheck(mode, false);
     }
-    const char *modes[] = {texts::ModeA, texts::ModeB, texts::ModeC};
     for (int mode = 0; mode < 3; ++mode) {
-        if (stored == modes[mode]) {
+        if (stored == texts::DisplayModes[mode]) {
             m_shared.HyouziMode = mode;
             m_host.setModeCheck(mode, true);
         }
