@@ -8,7 +8,7 @@
 
 #include "settings/inivalues.h"
 #include "settings/settingsfile.h"
-#include "settings/texts.h"
+#include "core/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,13 +3,14 @@
 #include "stats.h"
 
 #include "app/form2.h"
-#include "platform/environment.h"
+#include "qt/qtbackend.h"
+#include "core/environment.h"
 #if __has_include("platform/backgroundpictureprovider.h")
-#include "platform/backgroundpictureprovider.h"
+#include "imaging/backgroundpictureprovider.h"
 #define BENCH_COUNTS_DECODES 1
 #endif
-#include "platform/qtformwindow.h"
-#include "platform/qtpicturebox.h"
+#include "qt/qtformwindow.h"
+#include "qt/qtpicturebox.h"
 #include "settings/settingsfile.h"
 #include "views/view.h"
 
@@ -67,7 +68,7 @@ public:
     {
         if (event->type() != QEvent::Paint || m_inside)
             return false;
-        platform::QtPictureBox *box = currentBox();
+        qt::QtPictureBox *box = currentBox();
         if (!box || box->widget() != watched)
             return false;
         m_inside = true;
@@ -79,12 +80,12 @@ public:
         return true;
     }
 
-    platform::QtPictureBox *currentBox() const
+    qt::QtPictureBox *currentBox() const
     {
         views::View *view = m_form2.currentView();
         if (!view || !view->state().NowPic)
             return nullptr;
-        return dynamic_cast<platform::QtPictureBox *>(view->state().NowPic);
+        return dynamic_cast<qt::QtPictureBox *>(view->state().NowPic);
     }
 
 private:
@@ -94,7 +95,7 @@ private:
 
 class Session {
 public:
-    Session(app::Form2 &form2, ShowProbe &probe, SessionKind kind, platform::Environment &env)
+    Session(app::Form2 &form2, ShowProbe &probe, SessionKind kind, core::Environment &env)
         : m_form2(form2), m_probe(probe), m_kind(kind), m_env(env)
     {
         m_probe.onShown = [this](const std::string &file, long long at) { shown(file, at); };
@@ -120,10 +121,10 @@ public:
 
 private:
     views::View &view() { return *m_form2.currentView(); }
-    const platform::ImageList &list() { return *view().controls().List1; }
+    const core::ImageList &list() { return *view().controls().List1; }
     int index() { return list().listIndex(); }
     std::string fileAt(int i) { return view().browser().fullName(list().item(i)); }
-    std::string slotFile(platform::PictureBox *box) { return box ? box->shownFile() : std::string(); }
+    std::string slotFile(core::PictureBox *box) { return box ? box->shownFile() : std::string(); }
 
     void shown(const std::string &file, long long at)
     {
@@ -184,7 +185,7 @@ private:
 
     QWidget *keyTarget()
     {
-        auto *form = dynamic_cast<platform::QtFormWindow *>(&view().window());
+        auto *form = dynamic_cast<qt::QtFormWindow *>(&view().window());
         QWidget *window = form->widget();
         return window->focusWidget() ? window->focusWidget() : window;
     }
@@ -306,7 +307,8 @@ private:
     void reportDecodes()
     {
 #ifdef BENCH_COUNTS_DECODES
-        const auto *provider = dynamic_cast<const platform::BackgroundPictureProvider *>(&m_env.pictureProvider());
+        const auto *provider = dynamic_cast<const imaging::BackgroundPictureProvider *>(
+            &static_cast<const qt::QtBackend &>(m_env.backend()).pictureProvider());
         if (!provider)
             return;
         const auto counts = provider->counts();
@@ -332,7 +334,7 @@ private:
     app::Form2 &m_form2;
     ShowProbe &m_probe;
     SessionKind m_kind;
-    platform::Environment &m_env;
+    core::Environment &m_env;
     long long m_firstShownAt = 0;
     std::function<void(const std::string &, long long)> m_onShown;
     bool m_recordShows = false;
@@ -347,7 +349,7 @@ int runSession(int argc, char **argv, SessionKind kind)
     const long long entered = nowNs();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    platform::Environment env = platform::Environment::fromSystem();
+    core::Environment env = qt::systemEnvironment();
     const settings::SettingsFile settingsFile = settings::SettingsFile::inWorkingDirectory();
     app::Form2 form2(env, settingsFile, [] {});
     const long long ready = nowNs();

@@ -1,7 +1,7 @@
 #include "app/form2.h"
 
 #include "settings/settingsfile.h"
-#include "settings/texts.h"
+#include "core/texts.h"
 #include "views/form1.h"
 #include "views/form3.h"
 
@@ -9,15 +9,15 @@
 
 namespace app {
 
-Form2::Form2(platform::Environment &env, const settings::SettingsFile &settings,
+Form2::Form2(core::Environment &env, const settings::SettingsFile &settings,
              std::function<void()> end)
-    : m_env(env), m_settings(settings), m_end(std::move(end)), m_menu(platform::createPopupMenu(texts::MenuConfig))
+    : m_env(env), m_settings(settings), m_end(std::move(end)), m_menu(env.createPopupMenu(texts::MenuConfig))
 {
-    platform::Submenu *gazouMode = m_menu->addSubmenu(texts::MenuGazouMode);
+    core::Submenu *gazouMode = m_menu->addSubmenu(texts::MenuGazouMode);
     ModeA = gazouMode->addItem(texts::ModeA);
     ModeB = gazouMode->addItem(texts::ModeB);
     ModeC = gazouMode->addItem(texts::ModeC);
-    platform::Submenu *windowStyle = m_menu->addSubmenu(texts::MenuWindowStyle);
+    core::Submenu *windowStyle = m_menu->addSubmenu(texts::MenuWindowStyle);
     WindowMode = windowStyle->addItem(texts::WindowMode);
     FullScreenMode = windowStyle->addItem(texts::FullScreenMode);
     ModeA->onClick = [this] { ModeA_Click(); };
@@ -64,12 +64,12 @@ void Form2::IniWrite()
     v.hyouziMode = m_shared.HyouziMode;
     v.path = m_shared.path;
     if (views::View *view = currentView()) {
-        const platform::ImageList &list = *view->controls().List1;
+        const core::ImageList &list = *view->controls().List1;
         v.selectedImage = list.item(list.listIndex());
     }
     v.form3Loaded = m_shared.Form3IsLoaded == 1;
     if (m_form3) {
-        platform::FormWindow &w = m_form3->window();
+        core::FormWindow &w = m_form3->window();
         v.width = w.width();
         v.height = w.height();
         v.top = w.top();
@@ -91,7 +91,7 @@ void Form2::showMenu()
 
 void Form2::setModeCheck(int mode, bool on)
 {
-    platform::MenuItem *items[] = {ModeA, ModeB, ModeC};
+    core::MenuItem *items[] = {ModeA, ModeB, ModeC};
     items[mode]->setChecked(on);
 }
 
@@ -110,7 +110,7 @@ void Form2::chooseMode(int mode)
 
 void Form2::copyList(views::View &source, views::View &target)
 {
-    const platform::ImageList &from = *source.controls().List1;
+    const core::ImageList &from = *source.controls().List1;
     const engine::ViewControls &to = target.controls();
     to.List1->clear();
     if (from.count() > 0) {

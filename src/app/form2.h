@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/sharedstate.h"
-#include "platform/environment.h"
-#include "platform/popupmenu.h"
+#include "core/environment.h"
+#include "core/popupmenu.h"
 #include "views/host.h"
 
 #include <functional>
@@ -19,7 +19,7 @@ class Form2 : public views::Host {
 public:
     // end runs once the settings are written at exit and must not return to the caller's
     // event handling; tests give one that records instead.
-    Form2(platform::Environment &env, const settings::SettingsFile &settings,
+    Form2(core::Environment &env, const settings::SettingsFile &settings,
           std::function<void()> end);
     ~Form2() override;
 
@@ -36,11 +36,11 @@ public:
     views::Form3 *form3() { return m_form3.get(); }
     views::View *currentView();
 
-    platform::MenuItem *ModeA = nullptr;
-    platform::MenuItem *ModeB = nullptr;
-    platform::MenuItem *ModeC = nullptr;
-    platform::MenuItem *WindowMode = nullptr;
-    platform::MenuItem *FullScreenMode = nullptr;
+    core::MenuItem *ModeA = nullptr;
+    core::MenuItem *ModeB = nullptr;
+    core::MenuItem *ModeC = nullptr;
+    core::MenuItem *WindowMode = nullptr;
+    core::MenuItem *FullScreenMode = nullptr;
 
     // Host
     void showMenu() override;
@@ -55,11 +55,11 @@ private:
     void switchTo(views::View &source, views::View &target, int targetVisibleForm,
                   int targetLoaded);
 
-    platform::Environment &m_env;
+    core::Environment &m_env;
     const settings::SettingsFile &m_settings;
     std::function<void()> m_end;
     engine::SharedState m_shared;
-    std::unique_ptr<platform::PopupMenu> m_menu;
+    std::unique_ptr<core::PopupMenu> m_menu;
     std::unique_ptr<views::Form1> m_form1;
     std::unique_ptr<views::Form3> m_form3;
     views::View *m_switchTarget = nullptr;   // the view a running switch is bringing up

@@ -1,18 +1,18 @@
 // Opening a dropped folder, or a dropped picture in its folder.
 #include "engine/engine.h"
 #include "engine/imagename.h"
-#include "platform/fileattributes.h"
+#include "system/fileattributes.h"
 
 namespace engine {
 
-void Engine::DropOpen(const platform::DropPaths &paths)
+void Engine::DropOpen(const core::DropPaths &paths)
 {
     if (paths.empty())
         return;
     const std::string dropped = paths.front();
-    const int attributes = platform::fileAttributes(dropped);
+    const int attributes = os::fileAttributes(dropped);
 
-    if (attributes == platform::AttributeDirectory) {
+    if (attributes == os::AttributeDirectory) {
         m_state.OutFlag = "OUT";
         if (!m_c.Dir1->setPath(dropped) || !m_c.Drive1->setDrive(dropped))
             return;
@@ -23,7 +23,7 @@ void Engine::DropOpen(const platform::DropPaths &paths)
         ReScan();
         return;
     }
-    if (attributes != platform::AttributeFile || !IsImageName(dropped))
+    if (attributes != os::AttributeFile || !IsImageName(dropped))
         return;
 
     const size_t cut = dropped.rfind('/');
@@ -37,7 +37,7 @@ void Engine::DropOpen(const platform::DropPaths &paths)
     if (!m_c.Dir1->setPath(folder) || !m_c.Drive1->setDrive(dropped))
         return;
 
-    platform::ImageList &list = *m_c.List1;
+    core::ImageList &list = *m_c.List1;
     if (folder == m_shared.path) {
         if (list.item(list.listIndex()) == file)
             return;

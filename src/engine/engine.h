@@ -3,8 +3,8 @@
 #include "engine/sharedstate.h"
 #include "engine/viewpolicy.h"
 #include "engine/viewstate.h"
-#include "platform/events.h"
-#include "platform/twips.h"
+#include "core/events.h"
+#include "core/twips.h"
 
 #include <functional>
 #include <string>
@@ -18,15 +18,15 @@ namespace engine {
 class Engine {
 public:
     Engine(SharedState &shared, ViewState &state, ViewControls controls, ViewPolicy policy,
-           const settings::SettingsFile &settings, const platform::ScreenMetrics &screen,
+           const settings::SettingsFile &settings, const core::ScreenMetrics &screen,
            std::string programFolder, std::function<void()> yield);
 
     void FirstScan();
     void ReScan();
     void Lapper(int Para);
     void StepList(int Button);
-    void KeyDown(platform::KeyEvent &key);
-    void DropOpen(const platform::DropPaths &paths);
+    void KeyDown(core::KeyEvent &key);
+    void DropOpen(const core::DropPaths &paths);
     // The fallback when a folder cannot be opened: the program's own folder becomes
     // path, the folder list and drive selector follow (flag set first), and it is scanned.
     void openProgramFolder();
@@ -59,7 +59,7 @@ private:
     ViewControls m_c;
     ViewPolicy m_policy;
     const settings::SettingsFile &m_settings;
-    const platform::ScreenMetrics &m_screen;
+    const core::ScreenMetrics &m_screen;
     std::string m_programFolder;
     std::function<void()> m_yield;
 

@@ -4,24 +4,24 @@
 
 namespace engine {
 
-void Engine::KeyDown(platform::KeyEvent &key)
+void Engine::KeyDown(core::KeyEvent &key)
 {
-    if (key.keyCode == platform::KeySpace && key.shift == platform::ShiftKey) {
+    if (key.keyCode == core::KeySpace && key.shift == core::ShiftKey) {
         StepList(2);
         key.keyCode = 0;
     }
-    if (key.keyCode == platform::KeySpace) {
+    if (key.keyCode == core::KeySpace) {
         StepList(1);
         key.keyCode = 0;
     }
     if (m_shared.HyouziMode != 2)
         return;
     switch (key.keyCode) {
-    case platform::KeyLeft:
-    case platform::KeyUp:
-    case platform::KeyRight:
-    case platform::KeyDown: {
-        platform::PictureBox &slot = *m_state.NowPic;
+    case core::KeyLeft:
+    case core::KeyUp:
+    case core::KeyRight:
+    case core::KeyDown: {
+        core::PictureBox &slot = *m_state.NowPic;
         const SlotOffset to = scrollSlot(key.keyCode, {slot.left(), slot.top()}, slot.width(),
                                          slot.height(), m_policy.viewport(),
                                          double(m_shared.ScrollSpeed));

@@ -22,7 +22,7 @@ void Engine::load(Loader loader, const std::string &name)
 {
     if (m_state.ListZero == 1 || name.empty())
         return;
-    platform::PictureBox *slot = loader == Loader::Now    ? m_state.NowPic
+    core::PictureBox *slot = loader == Loader::Now    ? m_state.NowPic
                                  : loader == Loader::Prev ? m_state.PrevPic
                                                           : m_state.NextPic;
     const Viewport view = m_policy.viewport();

@@ -1,10 +1,10 @@
 #include "engine/placement.h"
 
-#include "platform/twips.h"
+#include "core/twips.h"
 
 namespace engine {
 
-using platform::roundEven;
+using core::roundEven;
 
 SlotPlace placeImage(const FitInput &in)
 {

@@ -2,14 +2,14 @@
 #include "engine/engine.h"
 #include "engine/imagename.h"
 #include "settings/settingsfile.h"
-#include "settings/texts.h"
+#include "core/texts.h"
 
 namespace engine {
 
 int Engine::addImageNames(const std::string &wanted)
 {
-    platform::FileList &files = *m_c.File1;
-    platform::ImageList &list = *m_c.List1;
+    core::FileList &files = *m_c.File1;
+    core::ImageList &list = *m_c.List1;
     int candidate = 0;
     for (int i = 0; i < files.count(); ++i) {
         const std::string name = files.item(i);
@@ -59,7 +59,7 @@ void Engine::openProgramFolder()
 
 void Engine::rescanFrom(bool afterFallback)
 {
-    platform::ImageList &list = *m_c.List1;
+    core::ImageList &list = *m_c.List1;
     if (!m_c.File1->setPath(m_shared.path)) {
         if (afterFallback) {
             // Not even the program's own folder can be listed: stop in the empty state.

@@ -1,6 +1,6 @@
 #include "engine/scroll.h"
 
-#include "platform/events.h"
+#include "core/events.h"
 
 namespace engine {
 
@@ -28,10 +28,10 @@ SlotOffset scrollSlot(int keyCode, SlotOffset at, double slotW, double slotH, Vi
                       double speed)
 {
     switch (keyCode) {
-    case platform::KeyDown: at.top = towardFarEdge(at.top, slotH, view.height, speed); break;
-    case platform::KeyUp: at.top = towardNearEdge(at.top, speed); break;
-    case platform::KeyRight: at.left = towardFarEdge(at.left, slotW, view.width, speed); break;
-    case platform::KeyLeft: at.left = towardNearEdge(at.left, speed); break;
+    case core::KeyDown: at.top = towardFarEdge(at.top, slotH, view.height, speed); break;
+    case core::KeyUp: at.top = towardNearEdge(at.top, speed); break;
+    case core::KeyRight: at.left = towardFarEdge(at.left, slotW, view.width, speed); break;
+    case core::KeyLeft: at.left = towardNearEdge(at.left, speed); break;
     default: break;
     }
     return at;

@@ -39,7 +39,7 @@ private:
 };
 
 Engine::Engine(SharedState &shared, ViewState &state, ViewControls controls, ViewPolicy policy,
-               const settings::SettingsFile &settings, const platform::ScreenMetrics &screen,
+               const settings::SettingsFile &settings, const core::ScreenMetrics &screen,
                std::string programFolder, std::function<void()> yield)
     : m_shared(shared), m_state(state), m_c(controls), m_policy(std::move(policy)),
       m_settings(settings), m_screen(screen), m_programFolder(std::move(programFolder)),
@@ -75,7 +75,7 @@ void Engine::StepList(int Button)
 
 void Engine::stepOnce(int Button)
 {
-    platform::ImageList &list = *m_c.List1;
+    core::ImageList &list = *m_c.List1;
     if (Button == 1) {
         if (list.listIndex() < list.count() - 1) {
             list.setListIndex(list.listIndex() + 1);
@@ -102,7 +102,7 @@ void Engine::runPending()
             stepOnce(net == 1 ? 1 : 2);
             continue;
         }
-        platform::ImageList &list = *m_c.List1;
+        core::ImageList &list = *m_c.List1;
         const int from = list.listIndex();
         if (net != 0 && list.count() > 0) {
             const int to = std::clamp(from + net, 0, list.count() - 1);
@@ -116,7 +116,7 @@ void Engine::runPending()
 
 void Engine::showSelection(int Para)
 {
-    platform::ImageList &list = *m_c.List1;
+    core::ImageList &list = *m_c.List1;
     setCaption(m_shared.EXE_NAME + " " + m_shared.path + " -" + list.item(list.listIndex()) + "-");
 
     // The index and the count are read afresh at each test: a yield may change them.
@@ -155,7 +155,7 @@ void Engine::showSelection(int Para)
 
 void Engine::TurnForward()
 {
-    platform::PictureBox *aside = m_state.PrevPic;
+    core::PictureBox *aside = m_state.PrevPic;
     m_state.PrevPic = m_state.NowPic;
     m_state.NowPic = m_state.NextPic;
     m_state.NextPic = aside;
@@ -163,7 +163,7 @@ void Engine::TurnForward()
 
 void Engine::TurnBack()
 {
-    platform::PictureBox *aside = m_state.NextPic;
+    core::PictureBox *aside = m_state.NextPic;
     m_state.NextPic = m_state.NowPic;
     m_state.NowPic = m_state.PrevPic;
     m_state.PrevPic = aside;

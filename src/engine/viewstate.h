@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls.h"
+#include "core/controls.h"
 
 #include <string>
 
@@ -11,9 +11,9 @@ struct ViewState {
     int ListZero = 0;                         // 1 while the image list is empty
     int ScreenW = 0;                          // screen in pixels
     int ScreenH = 0;
-    platform::PictureBox *PrevPic = nullptr;  // slot ring: previous, current, next
-    platform::PictureBox *NowPic = nullptr;
-    platform::PictureBox *NextPic = nullptr;
+    core::PictureBox *PrevPic = nullptr;  // slot ring: previous, current, next
+    core::PictureBox *NowPic = nullptr;
+    core::PictureBox *NextPic = nullptr;
     int DirEdge = 0;                          // twips: right edge of the left hot zone
     int ListEdge = 0;                         // twips: left edge of the right hot zone
     int AreaW = 0;                            // windowed view: display area in twips
@@ -24,16 +24,16 @@ struct ViewState {
 
 // The controls of one view that the browsing routines work on.
 struct ViewControls {
-    platform::DriveSelector *Drive1 = nullptr;
-    platform::FolderList *Dir1 = nullptr;
-    platform::FileList *File1 = nullptr;
-    platform::ImageList *List1 = nullptr;
-    platform::Button *Command2 = nullptr;
-    platform::PictureBox *Picture1 = nullptr;
-    platform::PictureBox *Picture3 = nullptr;
-    platform::PictureBox *Picture4 = nullptr;
-    platform::DecodeBox *Picture2 = nullptr;
-    platform::Label *Label1 = nullptr;
+    core::DriveSelector *Drive1 = nullptr;
+    core::FolderList *Dir1 = nullptr;
+    core::FileList *File1 = nullptr;
+    core::ImageList *List1 = nullptr;
+    core::Button *Command2 = nullptr;
+    core::PictureBox *Picture1 = nullptr;
+    core::PictureBox *Picture3 = nullptr;
+    core::PictureBox *Picture4 = nullptr;
+    core::DecodeBox *Picture2 = nullptr;
+    core::Label *Label1 = nullptr;
 };
 
 } // namespace engine

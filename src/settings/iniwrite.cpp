@@ -1,9 +1,9 @@
 #include "settings/settingsfile.h"
 
-#include "platform/cp932.h"
-#include "platform/profilefile.h"
+#include "settings/cp932.h"
+#include "settings/profilefile.h"
 #include "settings/geometrytext.h"
-#include "settings/texts.h"
+#include "core/texts.h"
 
 namespace settings {
 
@@ -13,14 +13,14 @@ namespace {
 // (a character outside code page 932, a line break) is not written: the key
 // keeps what the file held, as after a failed write, so the next read gets the
 // earlier value or the default and never a mangled name.
-bool writeKey(const platform::ProfileFile &profile, const char *key,
+bool writeKey(const settings::ProfileFile &profile, const char *key,
               const std::optional<std::string> &value)
 {
     if (!value)
         return false;
-    const std::optional<std::string> section = platform::utf8ToCp932(texts::Section);
-    const std::optional<std::string> keyBytes = platform::utf8ToCp932(key);
-    const std::optional<std::string> valueBytes = platform::utf8ToCp932(*value);
+    const std::optional<std::string> section = settings::utf8ToCp932(texts::Section);
+    const std::optional<std::string> keyBytes = settings::utf8ToCp932(key);
+    const std::optional<std::string> valueBytes = settings::utf8ToCp932(*value);
     if (!section || !keyBytes || !valueBytes)
         return false;
     return profile.writeString(*section, *keyBytes, *valueBytes);
@@ -58,7 +58,7 @@ std::optional<std::string> terminated(const std::string &name)
 
 bool SettingsFile::write(const IniValues &values) const
 {
-    const platform::ProfileFile profile(m_filePath);
+    const settings::ProfileFile profile(m_filePath);
     // Every key is attempted even after one fails: each write stands alone.
     bool ok = writeKey(profile, texts::KeyWindowStyle, windowStyleText(values.visibleForm));
     ok = writeKey(profile, texts::KeyDisplayMode, displayModeText(values.hyouziMode)) && ok;

@@ -1,10 +1,10 @@
 #include "settings/settingsfile.h"
 
-#include "platform/cp932.h"
-#include "platform/profilefile.h"
-#include "platform/twips.h"
+#include "settings/cp932.h"
+#include "settings/profilefile.h"
+#include "core/twips.h"
 #include "settings/geometrytext.h"
-#include "settings/texts.h"
+#include "core/texts.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@ std::optional<std::u32string> cutByRule(const std::u32string &text, std::size_t 
 {
     switch (rule) {
     case ReadRule::HalfCount: {
-        const auto m = std::size_t(platform::roundEven(double(n) / 2.0));
+        const auto m = std::size_t(core::roundEven(double(n) / 2.0));
         return text.substr(0, std::min(m, text.size()));
     }
     case ReadRule::ByteCount:
@@ -64,18 +64,18 @@ SettingsFile SettingsFile::inWorkingDirectory()
 std::optional<std::string> SettingsFile::read(const char *key, const std::string &defaultValue,
                                               ReadRule rule) const
 {
-    const std::optional<std::string> section = platform::utf8ToCp932(texts::Section);
-    const std::optional<std::string> keyBytes = platform::utf8ToCp932(key);
+    const std::optional<std::string> section = settings::utf8ToCp932(texts::Section);
+    const std::optional<std::string> keyBytes = settings::utf8ToCp932(key);
     if (!section || !keyBytes)
         return defaultByRule(defaultValue, rule);
 
     // A default the code page cannot carry (a program folder with such a
     // character in its name) is stood in for by the empty value; nothing read
     // then means the default.
-    const std::optional<std::string> defaultBytes = platform::utf8ToCp932(defaultValue);
+    const std::optional<std::string> defaultBytes = settings::utf8ToCp932(defaultValue);
 
     std::array<char, ReadBufferSize> buffer{};
-    const platform::ProfileFile profile(m_filePath);
+    const settings::ProfileFile profile(m_filePath);
     const std::size_t n = profile.readString(*section, *keyBytes, defaultBytes.value_or(""),
                                              buffer.data(), buffer.size());
     if (!defaultBytes && n == 0)
@@ -84,11 +84,11 @@ std::optional<std::string> SettingsFile::read(const char *key, const std::string
     // The whole buffer: the zero bytes behind the value become U+0000 characters
     // and count for the half-count and byte-count rules.
     const std::u32string text =
-        platform::cp932ToText(std::string_view(buffer.data(), buffer.size()));
+        settings::cp932ToText(std::string_view(buffer.data(), buffer.size()));
     const std::optional<std::u32string> value = cutByRule(text, n, rule);
     if (!value)
         return std::nullopt;
-    return platform::textToUtf8(*value);
+    return settings::textToUtf8(*value);
 }
 
 std::string SettingsFile::readWindowStyle() const

@@ -1,7 +1,7 @@
 #include "views/form1.h"
 
 #include "settings/settingsfile.h"
-#include "settings/texts.h"
+#include "core/texts.h"
 
 namespace views {
 
@@ -22,11 +22,11 @@ const std::vector<CreatedControl> createdControls = {
 
 } // namespace
 
-Form1::Form1(engine::SharedState &shared, Host &host, platform::Environment &env,
+Form1::Form1(engine::SharedState &shared, Host &host, core::Environment &env,
              const settings::SettingsFile &settings)
     : View(engine::ViewKind::FullScreen, shared, host, env, settings)
 {
-    platform::FormWindow &form = window();
+    core::FormWindow &form = window();
     form.setCaption(texts::Form1Caption);
     form.setLeft(105);
     form.setTop(105);
@@ -43,11 +43,11 @@ void Form1::Form_Load()
     readDisplayMode(false);
     m_shared.path = m_settings.readLastFolder(m_env.programFolder());
     setSlots();
-    const platform::ScreenMetrics &screen = m_env.screen();
+    const core::ScreenMetrics &screen = m_env.screen();
     m_state.ScreenW = screen.widthPx;
     m_state.ScreenH = screen.heightPx;
 
-    platform::FormWindow &form = window();
+    core::FormWindow &form = window();
     form.setTop(0);
     form.setLeft(0);
     form.setWidth(m_state.ScreenW * screen.tppX);

@@ -7,7 +7,7 @@ namespace views {
 // The full-screen view: a borderless window over the whole screen, laid out once.
 class Form1 : public View {
 public:
-    Form1(engine::SharedState &shared, Host &host, platform::Environment &env,
+    Form1(engine::SharedState &shared, Host &host, core::Environment &env,
           const settings::SettingsFile &settings);
 
     void Form_Load() override;

@@ -1,7 +1,7 @@
 #include "views/form3.h"
 
 #include "settings/settingsfile.h"
-#include "settings/texts.h"
+#include "core/texts.h"
 
 namespace views {
 
@@ -28,11 +28,11 @@ struct GeometryKey {
 
 } // namespace
 
-Form3::Form3(engine::SharedState &shared, Host &host, platform::Environment &env,
+Form3::Form3(engine::SharedState &shared, Host &host, core::Environment &env,
              const settings::SettingsFile &settings)
     : View(engine::ViewKind::Windowed, shared, host, env, settings)
 {
-    platform::FormWindow &form = window();
+    core::FormWindow &form = window();
     form.setCaption(texts::ExeName);
     form.setLeft(60);
     form.setTop(345);
@@ -48,14 +48,14 @@ void Form3::Form_Load()
         return;
     m_shared.Form3IsLoaded = 1;
     m_state.LoadState = 2;
-    const platform::ScreenMetrics &screen = m_env.screen();
+    const core::ScreenMetrics &screen = m_env.screen();
     m_state.ScreenW = screen.widthPx;
     m_state.ScreenH = screen.heightPx;
     readDisplayMode(true);
     m_shared.path = m_settings.readLastFolder(m_env.programFolder());
 
     // Each remembered value is checked against the screen and applied before the next is read.
-    platform::FormWindow &form = window();
+    core::FormWindow &form = window();
     const double limitX = m_state.ScreenW * screen.tppX;
     const double limitY = m_state.ScreenH * screen.tppY;
     form.setWidth(validatedGeometry(m_settings.readGeometry(texts::KeyWidth, texts::DefaultWidth),
@@ -81,12 +81,12 @@ void Form3::Form_Load()
 
 void Form3::Relayout()
 {
-    platform::FormWindow &form = window();
+    core::FormWindow &form = window();
     if (form.minimized() || m_state.LoadState == 2)
         return;
     const double w = form.width();
     const double panel = w / 3 < PanelWidth ? w / 3 : PanelWidth;
-    for (platform::Control *c : std::initializer_list<platform::Control *>{
+    for (core::Control *c : std::initializer_list<core::Control *>{
              m_c.Command2, m_c.List1, m_c.Dir1, m_c.Drive1})
         c->setWidth(panel);
     // Raising the height lays out once more, nested, at the new height. The width needs

@@ -1,10 +1,10 @@
 #include "views/layout.h"
 
-#include "platform/twips.h"
+#include "core/twips.h"
 
 namespace views {
 
-using platform::roundEven;
+using core::roundEven;
 
 // The parts both views place alike, from the panel width and the edges' insets.
 static PanelLayout panels(double w, double h, double panel, double buttonWidth,

@@ -1,29 +1,29 @@
 #include "views/view.h"
 
-#include "platform/twips.h"
+#include "core/twips.h"
 #include "settings/settingsfile.h"
-#include "settings/texts.h"
+#include "core/texts.h"
 
 namespace views {
 
-using platform::roundEven;
+using core::roundEven;
 
 View::View(engine::ViewKind kind, engine::SharedState &shared, Host &host,
-           platform::Environment &env, const settings::SettingsFile &settings)
+           core::Environment &env, const settings::SettingsFile &settings)
     : m_kind(kind), m_shared(shared), m_host(host), m_env(env), m_settings(settings)
 {
-    m_window = platform::createFormWindow(env, kind == engine::ViewKind::Windowed
-                                                   ? platform::WindowStyle::Resizable
-                                                   : platform::WindowStyle::Borderless);
+    m_window = env.createFormWindow(kind == engine::ViewKind::Windowed
+                                                   ? core::WindowStyle::Resizable
+                                                   : core::WindowStyle::Borderless);
 }
 
 View::~View() = default;
 
 void View::createControls(const std::vector<CreatedControl> &order, bool formAcceptsDrops)
 {
-    platform::FormWindow &form = *m_window;
+    core::FormWindow &form = *m_window;
     for (const CreatedControl &created : order) {
-        platform::Control *control = nullptr;
+        core::Control *control = nullptr;
         switch (created.part) {
         case Part::Drive1: control = m_c.Drive1 = form.addDriveSelector(); break;
         case Part::File1: m_c.File1 = form.addFileList(); break;
@@ -46,7 +46,7 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
     }
 
     // A revealed panel and the notice are drawn above the pictures.
-    for (platform::Control *c : std::initializer_list<platform::Control *>{
+    for (core::Control *c : std::initializer_list<core::Control *>{
              m_c.Drive1, m_c.Dir1, m_c.List1, m_c.Command2, m_c.Label1})
         c->raise();
 
@@ -63,10 +63,10 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
                                                 m_env.programFolder(), [this] { m_env.yield(); });
 
     // Every surface that accepts drops hands them to the engine.
-    const platform::DropHandler drop = [this](const platform::DropPaths &paths) {
+    const core::DropHandler drop = [this](const core::DropPaths &paths) {
         m_engine->DropOpen(paths);
     };
-    for (platform::Control *c : std::initializer_list<platform::Control *>{
+    for (core::Control *c : std::initializer_list<core::Control *>{
              m_c.Picture1, m_c.Picture3, m_c.Picture4, m_c.List1, m_c.Command2, m_c.Label1,
              m_c.Drive1, m_c.Dir1})
         c->onDrop = drop;
@@ -76,19 +76,19 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
     wireSlot(m_c.Picture1);
     wireSlot(m_c.Picture3);
     wireSlot(m_c.Picture4);
-    form.onMouseDown = [this](const platform::MouseEvent &e) { m_engine->StepList(e.button); };
-    form.onMouseMove = [this](const platform::MouseEvent &e) { ShowPanels(roundEven(e.x)); };
-    form.onKeyDown = [this](platform::KeyEvent &key) { m_engine->KeyDown(key); };
+    form.onMouseDown = [this](const core::MouseEvent &e) { m_engine->StepList(e.button); };
+    form.onMouseMove = [this](const core::MouseEvent &e) { ShowPanels(roundEven(e.x)); };
+    form.onKeyDown = [this](core::KeyEvent &key) { m_engine->KeyDown(key); };
     form.onClose = [this] { m_host.exitProgram(); };
 
-    m_c.List1->onMouseUp = [this](const platform::MouseEvent &e) {
-        if (e.button == platform::LeftButton)
+    m_c.List1->onMouseUp = [this](const core::MouseEvent &e) {
+        if (e.button == core::LeftButton)
             m_engine->Lapper(0);
-        else if (e.button == platform::RightButton)
+        else if (e.button == core::RightButton)
             m_host.showMenu();
     };
-    const platform::MouseHandler menuOnRightPress = [this](const platform::MouseEvent &e) {
-        if (e.button == platform::RightButton)
+    const core::MouseHandler menuOnRightPress = [this](const core::MouseEvent &e) {
+        if (e.button == core::RightButton)
             m_host.showMenu();
     };
     m_c.Command2->onMouseDown = menuOnRightPress;
@@ -98,11 +98,11 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
     m_c.Dir1->onChange = [this] { FolderChanged(); };
 }
 
-void View::wireSlot(platform::PictureBox *box)
+void View::wireSlot(core::PictureBox *box)
 {
-    box->onMouseDown = [this](const platform::MouseEvent &e) { m_engine->StepList(e.button); };
+    box->onMouseDown = [this](const core::MouseEvent &e) { m_engine->StepList(e.button); };
     // The box reports its own coordinates; the zones are the form's.
-    box->onMouseMove = [this, box](const platform::MouseEvent &e) {
+    box->onMouseMove = [this, box](const core::MouseEvent &e) {
         ShowPanels(roundEven(e.x + box->left()));
     };
 }

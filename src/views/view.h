@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/engine.h"
-#include "platform/environment.h"
-#include "platform/formwindow.h"
+#include "core/environment.h"
+#include "core/formwindow.h"
 #include "views/host.h"
 #include "views/layout.h"
 
@@ -29,7 +29,7 @@ struct CreatedControl {
 class View {
 public:
     View(engine::ViewKind kind, engine::SharedState &shared, Host &host,
-         platform::Environment &env, const settings::SettingsFile &settings);
+         core::Environment &env, const settings::SettingsFile &settings);
     virtual ~View();
 
     virtual void Form_Load() = 0;
@@ -37,7 +37,7 @@ public:
     void Lapper(int Para) { m_engine->Lapper(Para); }
     engine::ViewState &state() { return m_state; }
     const engine::ViewControls &controls() const { return m_c; }
-    platform::FormWindow &window() { return *m_window; }
+    core::FormWindow &window() { return *m_window; }
     engine::Engine &browser() { return *m_engine; }
 
     void DriveChanged();
@@ -59,15 +59,15 @@ protected:
     engine::ViewKind m_kind;
     engine::SharedState &m_shared;
     Host &m_host;
-    platform::Environment &m_env;
+    core::Environment &m_env;
     const settings::SettingsFile &m_settings;
     engine::ViewState m_state;
     engine::ViewControls m_c;
-    std::unique_ptr<platform::FormWindow> m_window;
+    std::unique_ptr<core::FormWindow> m_window;
     std::unique_ptr<engine::Engine> m_engine;
 
 private:
-    void wireSlot(platform::PictureBox *box);
+    void wireSlot(core::PictureBox *box);
     // Makes the folder list's current entry path and rescans, unless it is path already.
     void followFolderList();
 

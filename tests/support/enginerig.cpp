@@ -1,6 +1,6 @@
 #include "support/enginerig.h"
 
-#include "platform/namecompare.h"
+#include "system/namecompare.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace fakes {
 EngineRig::EngineRig(engine::ViewKind kind)
 {
     settingsFile = std::make_unique<settings::SettingsFile>(
-        dir.filePath("settings.ini").toStdString());
+        dir.filePath("settings.ini"));
     shared.EXE_NAME = "ぴとりか";
     state.ScreenW = 1024;
     state.ScreenH = 768;
@@ -49,7 +49,7 @@ void EngineRig::addFolder(const std::string &folder, const std::vector<std::stri
 {
     std::vector<std::string> sorted = names;   // a file list delivers names in list order
     std::sort(sorted.begin(), sorted.end(), [](const std::string &a, const std::string &b) {
-        return platform::compareNames(a, b) < 0;
+        return os::compareNames(a, b) < 0;
     });
     files.folders[folder] = sorted;
     for (const std::string &name : names)
@@ -62,7 +62,7 @@ void EngineRig::open(const std::string &folder)
     files.setPath(folder);
 }
 
-std::string EngineRig::nameIn(const platform::PictureBox *box) const
+std::string EngineRig::nameIn(const core::PictureBox *box) const
 {
     const std::string file = box->shownFile();
     const size_t cut = file.rfind('/');

@@ -6,7 +6,7 @@
 #include "settings/settingsfile.h"
 #include "support/fakecontrols.h"
 
-#include <QTemporaryDir>
+#include "support/tempdir.h"
 
 #include <functional>
 #include <memory>
@@ -26,11 +26,11 @@ struct EngineRig {
     std::string now() const { return nameIn(state.NowPic); }
     std::string prev() const { return nameIn(state.PrevPic); }
     std::string next() const { return nameIn(state.NextPic); }
-    std::string nameIn(const platform::PictureBox *box) const;
+    std::string nameIn(const core::PictureBox *box) const;
 
-    QTemporaryDir dir;
+    testsupport::TempDir dir;
     std::unique_ptr<settings::SettingsFile> settingsFile;
-    platform::ScreenMetrics screen;
+    core::ScreenMetrics screen;
     engine::SharedState shared;
     engine::ViewState state;
     FakeDriveSelector drive;

@@ -3,7 +3,7 @@
 // In-memory stand-ins for the platform controls, so the browsing routines can be
 // driven and inspected without widgets.
 
-#include "platform/controls.h"
+#include "core/controls.h"
 
 #include <algorithm>
 #include <map>
@@ -36,7 +36,7 @@ protected:
 };
 
 // Decodes nothing: knows the pixel size of each file it is told about.
-class FakeDecodeBox : public platform::DecodeBox {
+class FakeDecodeBox : public core::DecodeBox {
 public:
     explicit FakeDecodeBox(double tppX = 15, double tppY = 15) : m_tppX(tppX), m_tppY(tppY) {}
     bool load(const std::string &file) override
@@ -61,25 +61,25 @@ private:
     double m_tppX, m_tppY, m_w = 0, m_h = 0;
 };
 
-class FakePictureBox : public FakeControl<platform::PictureBox> {
+class FakePictureBox : public FakeControl<core::PictureBox> {
 public:
     void clear() override { m_file.clear(); ++clears; }
-    void drawStretched(const platform::DecodeBox &box) override { take(box); natural = false; }
-    void setPicture(const platform::DecodeBox &box) override { take(box); natural = true; }
+    void drawStretched(const core::DecodeBox &box) override { take(box); natural = false; }
+    void setPicture(const core::DecodeBox &box) override { take(box); natural = true; }
     std::string shownFile() const override { return m_file; }
 
     int clears = 0;
     bool natural = false;
 
 private:
-    void take(const platform::DecodeBox &box)
+    void take(const core::DecodeBox &box)
     {
         m_file = static_cast<const FakeDecodeBox &>(box).lastFile;
     }
     std::string m_file;
 };
 
-class FakeImageList : public FakeControl<platform::ImageList> {
+class FakeImageList : public FakeControl<core::ImageList> {
 public:
     void clear() override { m_items.clear(); m_index = -1; }
     void addItem(const std::string &name) override;
@@ -98,7 +98,7 @@ private:
 };
 
 // Folders are a map from path to file names; a path not in it cannot be opened.
-class FakeFileList : public platform::FileList {
+class FakeFileList : public core::FileList {
 public:
     bool setPath(const std::string &folder) override
     {
@@ -120,7 +120,7 @@ private:
     std::vector<std::string> m_names;
 };
 
-class FakeDriveSelector : public FakeControl<platform::DriveSelector> {
+class FakeDriveSelector : public FakeControl<core::DriveSelector> {
 public:
     std::string drive() const override { return "[" + m_drive + "]"; }
     bool setDrive(const std::string &path) override
@@ -140,7 +140,7 @@ private:
     std::string m_drive = "/";
 };
 
-class FakeFolderList : public FakeControl<platform::FolderList> {
+class FakeFolderList : public FakeControl<core::FolderList> {
 public:
     std::string path() const override { return m_path; }
     bool setPath(const std::string &folder) override
@@ -163,7 +163,7 @@ private:
     std::string m_path;
 };
 
-class FakeButton : public FakeControl<platform::Button> {};
-class FakeLabel : public FakeControl<platform::Label> {};
+class FakeButton : public FakeControl<core::Button> {};
+class FakeLabel : public FakeControl<core::Label> {};
 
 } // namespace fakes

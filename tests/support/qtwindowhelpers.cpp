@@ -1,5 +1,7 @@
 #include "support/qtwindowhelpers.h"
 
+#include "qt/qtbackend.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -30,13 +32,15 @@ bool FolderTree::makeFile(const std::string &relative)
     return file.open(QIODevice::WriteOnly);
 }
 
-platform::Environment environment(std::vector<std::string> roots, double tppX, double tppY)
+core::Environment environment(std::vector<std::string> roots, double tppX, double tppY,
+                              std::shared_ptr<imaging::PictureProvider> pictures)
 {
-    platform::ScreenMetrics screen;
+    core::ScreenMetrics screen;
     screen.tppX = tppX;
     screen.tppY = tppY;
-    return platform::Environment(screen, platform::DriveTable(std::move(roots)),
-                                 QCoreApplication::applicationDirPath().toStdString());
+    return core::Environment(screen, core::DriveTable(std::move(roots)),
+                             QCoreApplication::applicationDirPath().toStdString(),
+                             std::make_shared<qt::QtBackend>(std::move(pictures)));
 }
 
 WorkingFolder::WorkingFolder(const std::string &folder)

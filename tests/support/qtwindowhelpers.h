@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/environment.h"
+#include "core/environment.h"
 
 #include <QMimeData>
 #include <QString>
@@ -13,6 +13,8 @@
 
 // Helpers for tests of windows and controls: folder trees standing for drives,
 // environments built from them, synthesized drops.
+
+namespace imaging { class PictureProvider; }
 
 namespace windowtest {
 
@@ -29,8 +31,10 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Drives from the given roots, 15 twips per pixel unless told otherwise.
-platform::Environment environment(std::vector<std::string> roots, double tppX = 15.0, double tppY = 15.0);
+// Drives from the given roots, 15 twips per pixel unless told otherwise, Qt windows
+// whose pictures come from the given provider (decoded on the spot without one).
+core::Environment environment(std::vector<std::string> roots, double tppX = 15.0, double tppY = 15.0,
+                              std::shared_ptr<imaging::PictureProvider> pictures = nullptr);
 
 // Changes the working folder for the life of the object.
 class WorkingFolder {

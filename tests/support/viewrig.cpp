@@ -1,15 +1,16 @@
 #include "support/viewrig.h"
 
-#include "platform/cp932.h"
-#include "platform/profilefile.h"
-#include "settings/texts.h"
+#include "qt/qtbackend.h"
+#include "settings/cp932.h"
+#include "settings/profilefile.h"
+#include "core/texts.h"
 #include "support/imagefixtures.h"
 
 #include <QString>
 
 namespace viewtest {
 
-std::vector<std::string> entries(const platform::ImageList &list)
+std::vector<std::string> entries(const core::ImageList &list)
 {
     std::vector<std::string> out;
     for (int i = 0; i < list.count(); ++i)
@@ -21,14 +22,20 @@ Sandbox::Sandbox(double tppX, double tppY)
 {
     driveTree.makeFolder("A/program");
     driveTree.makeFolder("B");
-    platform::ScreenMetrics screen;
-    screen.widthPx = 1024;
-    screen.heightPx = 768;
+    useScreen(1024, 768, tppX, tppY);
+    settings = std::make_unique<settings::SettingsFile>(driveTree.path("settings.ini"));
+}
+
+void Sandbox::useScreen(int widthPx, int heightPx, double tppX, double tppY)
+{
+    core::ScreenMetrics screen;
+    screen.widthPx = widthPx;
+    screen.heightPx = heightPx;
     screen.tppX = tppX;
     screen.tppY = tppY;
-    env = std::make_unique<platform::Environment>(
-        screen, platform::DriveTable({driveA(), driveB(), goneDrive()}), programFolder());
-    settings = std::make_unique<settings::SettingsFile>(driveTree.path("settings.ini"));
+    env = std::make_unique<core::Environment>(
+        screen, core::DriveTable({driveA(), driveB(), goneDrive()}), programFolder(),
+        std::make_shared<qt::QtBackend>());
 }
 
 std::string Sandbox::folderWith(const std::string &relative, const std::vector<std::string> &names,
@@ -51,9 +58,9 @@ std::string Sandbox::folderWith(const std::string &relative, const std::vector<s
 
 void Sandbox::store(const char *key, const std::string &value)
 {
-    platform::ProfileFile file(settings->filePath());
-    file.writeString(*platform::utf8ToCp932(texts::Section), *platform::utf8ToCp932(key),
-                     platform::utf8ToCp932(value).value_or(value));
+    settings::ProfileFile file(settings->filePath());
+    file.writeString(*settings::utf8ToCp932(texts::Section), *settings::utf8ToCp932(key),
+                     settings::utf8ToCp932(value).value_or(value));
 }
 
 } // namespace viewtest

@@ -4,8 +4,8 @@
 // standing for drives A and B plus a drive whose medium is gone, the program's own
 // folder on drive A, a settings file, a 1024 x 768 screen at 15 twips per pixel.
 
-#include "platform/controls.h"
-#include "platform/environment.h"
+#include "core/controls.h"
+#include "core/environment.h"
 #include "settings/settingsfile.h"
 #include "support/qtwindowhelpers.h"
 #include "views/host.h"
@@ -30,7 +30,7 @@ struct RecordingHost : views::Host {
 };
 
 // The entries of an image list, in list order.
-std::vector<std::string> entries(const platform::ImageList &list);
+std::vector<std::string> entries(const core::ImageList &list);
 
 struct Sandbox {
     explicit Sandbox(double tppX = 15.0, double tppY = 15.0);
@@ -43,11 +43,13 @@ struct Sandbox {
     // names that are not pictures are written as text files.
     std::string folderWith(const std::string &relative, const std::vector<std::string> &names,
                            int w = 160, int h = 120, QColor colour = QColor(200, 40, 40));
+    // The environment on another screen, with the same drives.
+    void useScreen(int widthPx, int heightPx, double tppX, double tppY);
     // Writes keys of the settings section, UTF-8 texts stored as code page 932.
     void store(const char *key, const std::string &value);
 
     windowtest::FolderTree driveTree;
-    std::unique_ptr<platform::Environment> env;
+    std::unique_ptr<core::Environment> env;
     std::unique_ptr<settings::SettingsFile> settings;
 };
 

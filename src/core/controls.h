@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/events.h"
+
+#include <string>
+#include <vector>
+
+// The controls a view is built from. Places and sizes are twips; text is UTF-8.
+// Event handlers are plain members: an empty one means the event is not handled,
+// and for onDrop it means the control refuses drops.
+
+namespace core {
+
+// Anything with a place, a size and a visibility inside a form's client area.
+class Control {
+public:
+    virtual ~Control() = default;
+    virtual double left() const = 0;
+    virtual double top() const = 0;
+    virtual double width() const = 0;
+    virtual double height() const = 0;
+    virtual void setLeft(double twips) = 0;
+    virtual void setTop(double twips) = 0;
+    virtual void setWidth(double twips) = 0;
+    virtual void setHeight(double twips) = 0;
+    virtual bool visible() const = 0;
+    virtual void setVisible(bool on) = 0;
+    virtual void raise() = 0;          // draw above the form's other controls
+    virtual void setFocus() = 0;
+
+    DropHandler onDrop;
+};
+
+// The hidden decoding box: takes a picture file and reports its size in twips.
+class DecodeBox {
+public:
+    virtual ~DecodeBox() = default;
+    // Reads the picture (BMP, JPEG, GIF, ICO); false when it cannot be read or decoded.
+    virtual bool load(const std::string &file) = 0;
+    virtual double width() const = 0;   // pixel width x tppX
+    virtual double height() const = 0;  // pixel height x tppY
+    // Full names of the pictures likely wanted next, nearest first: they may be
+    // decoded ahead. Changes nothing the box reports.
+    virtual void readAhead(const std::vector<std::string> &files) { (void)files; }
+};
+
+// A picture slot with a persistent surface: repainting, hiding, showing or
+// moving it never decodes or scales again.
+class PictureBox : public Control {
+public:
+    virtual void clear() = 0;                                   // erase what was drawn, to black
+    virtual void drawStretched(const DecodeBox &picture) = 0;   // into the box's full rectangle
+    virtual void setPicture(const DecodeBox &picture) = 0;      // own picture, natural size, top-left
+    virtual std::string shownFile() const = 0;                  // file drawn last, "" when cleared
+
+    MouseHandler onMouseDown;
+    MouseHandler onMouseMove;
+};
+
+// The sorted image list: entries kept in name order, a selection index (-1 none).
+class ImageList : public Control {
+public:
+    virtual void clear() = 0;
+    virtual void addItem(const std::string &name) = 0;   // inserted in order
+    virtual int count() const = 0;
+    virtual int listIndex() const = 0;
+    virtual void setListIndex(int index) = 0;            // selects and highlights
+    virtual std::string item(int index) const = 0;       // "" outside 0 .. count-1
+
+    MouseHandler onMouseUp;
+};
+
+// The hidden list of a folder's files: pattern "**", hidden files left out, name order.
+class FileList {
+public:
+    virtual ~FileList() = default;
+    virtual bool setPath(const std::string &folder) = 0;   // false, unchanged, when it cannot be opened
+    virtual std::string path() const = 0;
+    virtual int count() const = 0;
+    virtual std::string item(int index) const = 0;
+};
+
+// The drive selector. drive() is a token that FolderList::setPath opens as that
+// drive's current folder.
+class DriveSelector : public Control {
+public:
+    virtual std::string drive() const = 0;
+    // Selects the drive the path lies on; false, unchanged, when there is none.
+    // Raises onChange synchronously, and only when the drive really changes.
+    virtual bool setDrive(const std::string &path) = 0;
+
+    Handler onChange;
+};
+
+// The folder list: the open folder's ancestors and subfolders. A click highlights
+// an entry, a double click or Enter opens it.
+class FolderList : public Control {
+public:
+    virtual std::string path() const = 0;                  // the open folder
+    // Opens a folder, or a drive token's current folder; false, unchanged, when
+    // it cannot be opened. Raises onChange synchronously, only on a real change.
+    virtual bool setPath(const std::string &folderOrDrive) = 0;
+    virtual int listIndex() const = 0;                     // -1: the open folder
+    virtual std::string list(int index) const = 0;         // full path of an entry; -1 the open folder
+
+    Handler onChange;
+    MouseHandler onMouseDown;
+};
+
+class Button : public Control {
+public:
+    Handler onClick;
+    MouseHandler onMouseDown;
+};
+
+class Label : public Control {
+};
+
+} // namespace core

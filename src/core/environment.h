@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/drivetable.h"
+#include "core/formwindow.h"
+#include "core/popupmenu.h"
+#include "core/twips.h"
+
+#include <memory>
+#include <string>
+
+// What the logic is given instead of asking the system: screen, drives, the program's
+// folder, and the window system that makes its windows and menus.
+
+namespace core {
+
+class Environment;
+
+// The window system the logic runs on. The program's is made of Qt widgets; tests may
+// give one that makes stand-ins.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::unique_ptr<FormWindow> createFormWindow(Environment &env, WindowStyle style) = 0;
+    virtual std::unique_ptr<PopupMenu> createPopupMenu(const std::string &caption) = 0;
+    // Handle all pending events, input and repaints, then return.
+    virtual void yield() = 0;
+};
+
+class Environment {
+public:
+    Environment(ScreenMetrics screen, DriveTable drives, std::string programFolder,
+                std::shared_ptr<Backend> backend);
+
+    const ScreenMetrics &screen() const { return m_screen; }
+    DriveTable &drives() { return m_drives; }
+    const DriveTable &drives() const { return m_drives; }
+    const std::string &programFolder() const { return m_programFolder; }
+    Backend &backend() const { return *m_backend; }
+
+    void yield() { m_backend->yield(); }
+    std::unique_ptr<FormWindow> createFormWindow(WindowStyle style)
+    {
+        return m_backend->createFormWindow(*this, style);
+    }
+    std::unique_ptr<PopupMenu> createPopupMenu(const std::string &caption)
+    {
+        return m_backend->createPopupMenu(caption);
+    }
+
+private:
+    ScreenMetrics m_screen;
+    DriveTable m_drives;
+    std::string m_programFolder;
+    std::shared_ptr<Backend> m_backend;
+};
+
+} // namespace core

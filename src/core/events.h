@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Input events as the logic sees them: positions in twips, button and shift codes as numbers.
+
+namespace core {
+
+enum MouseButton { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+enum ShiftState { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
+enum KeyCode { KeySpace = 32, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40 };
+
+struct MouseEvent {
+    int button = 0;   // MouseButton of the press or release, 0 for a move
+    int shift = 0;    // ShiftState bits
+    double x = 0.0;   // twips, relative to the control that reports it
+    double y = 0.0;
+};
+
+// A key press seen before the focused control; setting keyCode to 0 consumes it.
+struct KeyEvent {
+    int keyCode = 0;
+    int shift = 0;
+};
+
+// Full local paths of the dropped items, in the order the drop source gives them.
+using DropPaths = std::vector<std::string>;
+
+using MouseHandler = std::function<void(const MouseEvent &)>;
+using KeyHandler = std::function<void(KeyEvent &)>;
+using DropHandler = std::function<void(const DropPaths &)>;
+using Handler = std::function<void()>;
+
+} // namespace core

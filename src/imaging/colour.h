@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace imaging {
+
+// An ICC profile as stored in a file; empty: none.
+using IccProfile = std::vector<std::uint8_t>;
+
+// A marker of a JPEG header as the decoder keeps it (jpeg_save_markers): its
+// code (0xE0 + n for APPn) and its payload, without the length field.
+struct JpegMarker {
+    int code = 0;
+    const std::uint8_t *data = nullptr;
+    std::size_t size = 0;
+};
+
+// What a JPEG's header says about its colours.
+struct JpegColour {
+    IccProfile profile;         // joined from its APP2 chunks; empty when missing or incomplete
+    bool adobe = false;         // an Adobe APP14 marker: CMYK is stored inverted, 0 for full ink
+};
+
+constexpr int JpegApp2 = 0xE2;
+constexpr int JpegApp14 = 0xEE;
+
+JpegColour jpegColour(std::span<const JpegMarker> markers);
+
+// The markers of a JPEG file's header, up to its first scan; they point into file.
+std::vector<JpegMarker> jpegMarkers(std::span<const std::uint8_t> file);
+
+// What a BMP's header says about its colours. Older headers, calibrated and
+// linked spaces say nothing usable: Unknown, to be shown as sRGB.
+struct BmpColour {
+    enum class Kind { Unknown, Srgb, Embedded };
+    Kind kind = Kind::Unknown;
+    IccProfile profile;   // for Embedded
+};
+
+BmpColour bmpColour(std::span<const std::uint8_t> file);
+
+// Converts pictures from the profiles they carry to the display's colours,
+// keeping each transform built for a profile's bytes. Thread-safe: transforms
+// are shared between threads. A broken or unsuitable profile gives no
+// conversion and the picture as it is; pictures without a profile count as sRGB.
+class ColourTransforms {
+public:
+    // display: the screen's profile; empty, or one that cannot be read, means sRGB.
+    explicit ColourTransforms(const IccProfile &display = {});
+    ~ColourTransforms();
+    ColourTransforms(const ColourTransforms &) = delete;
+    ColourTransforms &operator=(const ColourTransforms &) = delete;
+
+    // image: Format_RGB888, Format_RGB32 or Format_ARGB32_Premultiplied,
+    // converted in place. False when it was left as it is.
+    bool convert(QImage &image, const IccProfile &profile) const;
+
+    // Turns rows of CMYK, as the JPEG decoder gives them, into R, G, B bytes
+    // in the display's colours: through the profile when it is a usable CMYK
+    // one, else by the plain formula R = 255 (1 - C)(1 - K).
+    class Cmyk {
+    public:
+        void toRgb(const std::uint8_t *cmyk, std::uint8_t *rgb, int pixels) const;
+
+    private:
+        friend class ColourTransforms;
+        std::shared_ptr<void> m_transform;
+        bool m_inverted = false;
+    };
+    Cmyk cmyk(const IccProfile &profile, bool inverted) const;
+
+private:
+    std::shared_ptr<void> transform(const IccProfile &profile, std::uint32_t inputType,
+                                    std::uint32_t outputType) const;
+
+    std::shared_ptr<void> m_display;   // the destination profile
+    bool m_displayIsSrgb = true;
+    mutable std::mutex m_mutex;
+    // By input and output pixel type and the profile's bytes; null for a profile that gave none.
+    mutable std::map<std::string, std::shared_ptr<void>> m_transforms;
+};
+
+} // namespace imaging

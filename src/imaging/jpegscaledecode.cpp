@@ -1,0 +1,267 @@
+#include "imaging/jpegscaledecode.h"
+
+#include "imaging/rowscaler.h"
+
+#include <cstdio>   // the JPEG library's header needs FILE
+
+#if __has_include(<jpeglib.h>)
+#include <jpeglib.h>
+#include <jerror.h>
+// The ABI of the library looked up below, with its colour-space extensions.
+#if JPEG_LIB_VERSION == 62 && defined(JCS_EXTENSIONS)
+#define PITORIKA_SCANLINE_JPEG 1
+#endif
+#endif
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace imaging {
+
+#ifdef PITORIKA_SCANLINE_JPEG
+
+namespace {
+
+// The system's JPEG library, the one the toolkit's own JPEG reader runs on. It is
+// looked up at run time, so that the program builds and runs without it, then
+// decoding every JPEG the toolkit's way.
+struct JpegLibrary {
+    decltype(&jpeg_std_error) stdError = nullptr;
+    decltype(&jpeg_CreateDecompress) createDecompress = nullptr;
+    decltype(&jpeg_destroy_decompress) destroyDecompress = nullptr;
+    decltype(&jpeg_read_header) readHeader = nullptr;
+    decltype(&jpeg_calc_output_dimensions) calcOutputDimensions = nullptr;
+    decltype(&jpeg_start_decompress) startDecompress = nullptr;
+    decltype(&jpeg_read_scanlines) readScanlines = nullptr;
+    decltype(&jpeg_resync_to_restart) resyncToRestart = nullptr;
+
+    bool loaded() const { return resyncToRestart != nullptr; }
+
+    static const JpegLibrary &instance()
+    {
+        static const JpegLibrary library = load();
+        return library;
+    }
+
+private:
+    static JpegLibrary load()
+    {
+        JpegLibrary lib;
+        void *handle = dlopen("libjpeg.so.62", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return lib;
+        const auto get = [handle](auto &fn, const char *name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+            return fn != nullptr;
+        };
+        JpegLibrary found;
+        if (get(found.stdError, "jpeg_std_error") && get(found.createDecompress, "jpeg_CreateDecompress")
+            && get(found.destroyDecompress, "jpeg_destroy_decompress")
+            && get(found.readHeader, "jpeg_read_header")
+            && get(found.calcOutputDimensions, "jpeg_calc_output_dimensions")
+            && get(found.startDecompress, "jpeg_start_decompress")
+            && get(found.readScanlines, "jpeg_read_scanlines")
+            && get(found.resyncToRestart, "jpeg_resync_to_restart"))
+            return found;
+        return lib;   // the handle stays open: harmless, and the toolkit may hold it too
+    }
+};
+
+// Reads the file in large blocks and stops the decode when cancel is set.
+struct Source {
+    jpeg_source_mgr pub;
+    int fd;
+    const std::atomic<bool> *cancel;
+    JOCTET *buffer;
+    std::size_t capacity;
+};
+
+struct Errors {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+constexpr std::size_t ReadBlock = 256 * 1024;
+constexpr JOCTET FakeEnd[] = {0xFF, JPEG_EOI};
+
+extern "C" {
+
+void initSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr) {}
+
+boolean fillInput(j_decompress_ptr cinfo)
+{
+    Source *src = reinterpret_cast<Source *>(cinfo->src);
+    if (src->cancel && *src->cancel)
+        ERREXIT(cinfo, JERR_FILE_READ);
+    ssize_t n;
+    do {
+        n = ::read(src->fd, src->buffer, src->capacity);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        // A damaged or cut file: end it here, as the decoder advises; what was
+        // decoded so far stays, the rest comes out flat.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->pub.next_input_byte = FakeEnd;
+        src->pub.bytes_in_buffer = sizeof FakeEnd;
+        return TRUE;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = std::size_t(n);
+    return TRUE;
+}
+
+void skipInput(j_decompress_ptr cinfo, long count)
+{
+    Source *src = reinterpret_cast<Source *>(cinfo->src);
+    while (count > long(src->pub.bytes_in_buffer)) {
+        count -= long(src->pub.bytes_in_buffer);
+        fillInput(cinfo);
+    }
+    if (count > 0) {
+        src->pub.next_input_byte += count;
+        src->pub.bytes_in_buffer -= std::size_t(count);
+    }
+}
+
+void errorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<Errors *>(cinfo->err)->jump, 1);
+}
+
+void quiet(j_common_ptr) {}
+
+} // extern "C"
+
+// Smallest M of the decoder's M/8 scales whose result covers the size; 0 when
+// even the full size does not.
+int scaleFor(JDIMENSION w, JDIMENSION h, QSize size)
+{
+    for (int m = 1; m <= 8; ++m) {
+        const long long sw = ((long long)w * m + 7) / 8;
+        const long long sh = ((long long)h * m + 7) / 8;
+        if (sw >= size.width() && sh >= size.height())
+            return m;
+    }
+    return 0;
+}
+
+enum class Outcome { Done, Failed, NotHandled };
+
+// Everything between the jump point and a jump back is plain data: no object
+// with a destructor is skipped when the decoder gives up; the picture, the row
+// buffer and the scaler belong to the caller.
+Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors &errors,
+                  Source &source, QSize size, QImage &out, std::vector<JSAMPLE> &rows,
+                  std::unique_ptr<RowScaler> &scaler, const std::atomic<bool> *cancel)
+{
+    if (setjmp(errors.jump))
+        return Outcome::Failed;
+    lib.createDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(cinfo));
+    cinfo.src = &source.pub;
+    if (lib.readHeader(&cinfo, TRUE) != JPEG_HEADER_OK)
+        return Outcome::Failed;
+    if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
+        return Outcome::NotHandled;
+    const int scale = scaleFor(cinfo.image_width, cinfo.image_height, size);
+    if (scale == 0)
+        return Outcome::NotHandled;
+    cinfo.scale_num = unsigned(scale);
+    cinfo.scale_denom = 8;
+    cinfo.out_color_space = JCS_RGB;   // grey pictures are spread to RGB by the decoder
+    cinfo.dct_method = JDCT_ISLOW;
+    cinfo.do_fancy_upsampling = TRUE;
+    lib.calcOutputDimensions(&cinfo);
+    const QSize scaled(int(cinfo.output_width), int(cinfo.output_height));
+    if (scaled.width() < size.width() || scaled.height() < size.height()
+        || cinfo.output_components != 3)
+        return Outcome::NotHandled;
+
+    out = QImage(size, QImage::Format_RGB888);
+    if (out.isNull())
+        return Outcome::Failed;
+    scaler = std::make_unique<RowScaler>(scaled, out);
+    constexpr int MaxRows = 16;
+    const int batch = std::clamp(cinfo.rec_outbuf_height, 1, MaxRows);
+    const std::size_t stride = std::size_t(scaled.width()) * 3;
+    rows.resize(stride * std::size_t(batch));
+    JSAMPROW pointers[MaxRows];
+    for (int i = 0; i < batch; ++i)
+        pointers[i] = rows.data() + stride * std::size_t(i);
+
+    lib.startDecompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        if (cancel && *cancel)
+            return Outcome::Failed;
+        const JDIMENSION got = lib.readScanlines(&cinfo, pointers, JDIMENSION(batch));
+        for (JDIMENSION i = 0; i < got; ++i)
+            scaler->addRow(pointers[i]);
+    }
+    return Outcome::Done;
+}
+
+} // namespace
+
+ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const std::atomic<bool> *cancel)
+{
+    ScaledJpeg result;
+    const JpegLibrary &lib = JpegLibrary::instance();
+    if (!lib.loaded() || size.isEmpty())
+        return result;
+
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.handled = true;
+        return result;
+    }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::vector<JOCTET> block(ReadBlock);
+    Source source{};
+    source.fd = fd;
+    source.cancel = cancel;
+    source.buffer = block.data();
+    source.capacity = block.size();
+    source.pub.init_source = initSource;
+    source.pub.fill_input_buffer = fillInput;
+    source.pub.skip_input_data = skipInput;
+    source.pub.resync_to_restart = lib.resyncToRestart;
+    source.pub.term_source = termSource;
+
+    Errors errors{};
+    jpeg_decompress_struct cinfo{};
+    cinfo.err = lib.stdError(&errors.pub);
+    errors.pub.error_exit = errorExit;
+    errors.pub.output_message = quiet;
+
+    QImage out;
+    std::vector<JSAMPLE> rows;
+    std::unique_ptr<RowScaler> scaler;
+    const Outcome outcome = runDecode(lib, cinfo, errors, source, size, out, rows, scaler, cancel);
+    lib.destroyDecompress(&cinfo);
+    ::close(fd);
+    if (outcome == Outcome::NotHandled)
+        return result;
+    result.handled = true;
+    if (outcome == Outcome::Done)
+        result.image = out;
+    return result;
+}
+
+#else
+
+ScaledJpeg decodeJpegScaled(const std::string &, QSize, const std::atomic<bool> *)
+{
+    return ScaledJpeg();
+}
+
+#endif
+
+} // namespace imaging

@@ -1,0 +1,159 @@
+#include "imaging/picturedecode.h"
+
+#include "imaging/jpegscaledecode.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QString>
+#include <QTransform>
+
+namespace imaging {
+
+namespace {
+
+// Enough for a maximal picture in 32-bit pixels with a margin.
+constexpr int AllocationLimitMb = int(MaxPicturePixels * 4 / (1024 * 1024)) + 64;
+
+// The decoder's fast reduction skips filtering below this quality; ask for the careful one.
+constexpr int ReaderQuality = 75;
+
+void ensureAllocationLimit()
+{
+    // The limit is global to the process; set it once, whichever thread decodes first.
+    static const bool done = [] {
+        QImageReader::setAllocationLimit(AllocationLimitMb);
+        return true;
+    }();
+    (void)done;
+}
+
+bool acceptedFormat(const QByteArray &format)
+{
+    return format == "bmp" || format == "dib" || format == "jpeg" || format == "jpg"
+        || format == "gif" || format == "ico";
+}
+
+bool rotates(QImageIOHandler::Transformations t)
+{
+    return t.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+QImage applyTransformation(const QImage &image, QImageIOHandler::Transformations t)
+{
+    QImage out = image;
+    const bool mirror = t.testFlag(QImageIOHandler::TransformationMirror);
+    const bool flip = t.testFlag(QImageIOHandler::TransformationFlip);
+    if (mirror || flip)
+        out = out.mirrored(mirror, flip);
+    if (rotates(t))
+        out = out.transformed(QTransform().rotate(90));
+    return out;
+}
+
+} // namespace
+
+PictureSource readPictureSource(const std::string &file)
+{
+    ensureAllocationLimit();
+    PictureSource source;
+    if (file.empty())
+        return source;
+    QImageReader reader(QString::fromStdString(file));
+    reader.setAutoTransform(false);
+    if (!reader.canRead())
+        return source;
+    QByteArray format = reader.format().toLower();
+    if (!acceptedFormat(format))
+        return source;
+    if (format == "jpg")
+        format = "jpeg";
+    if (format == "dib")
+        format = "bmp";
+
+    QSize size = reader.size();
+    int index = 0;
+    if (format == "ico") {
+        // An icon file holds several images; show the largest.
+        long long best = -1;
+        const int images = reader.imageCount();
+        for (int i = 0; i < images; ++i) {
+            if (!reader.jumpToImage(i))
+                continue;
+            const QSize s = reader.size();
+            const long long area = (long long)s.width() * s.height();
+            if (s.isValid() && area > best) {
+                best = area;
+                size = s;
+                index = i;
+            }
+        }
+    }
+    if (size.isEmpty() || (long long)size.width() * size.height() > MaxPicturePixels)
+        return source;
+
+    const QImageIOHandler::Transformations transformation =
+        format == "jpeg" ? reader.transformation() : QImageIOHandler::TransformationNone;
+    source.file = file;
+    source.size = rotates(transformation) ? size.transposed() : size;
+    source.format = format;
+    source.transformation = transformation;
+    source.imageIndex = index;
+    return source;
+}
+
+QImage decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel)
+{
+    ensureAllocationLimit();
+    if (source.isNull() || target.isEmpty() || (cancel && *cancel))
+        return QImage();
+    if (source.format == "jpeg") {
+        // Straight to the size in one pass where the system's JPEG library allows it.
+        const QSize stored = rotates(source.transformation) ? target.transposed() : target;
+        const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, cancel);
+        if (scaled.handled) {
+            if (scaled.image.isNull() || (cancel && *cancel))
+                return QImage();
+            return applyTransformation(scaled.image, source.transformation);
+        }
+    }
+    QImageReader reader(QString::fromStdString(source.file), source.format);
+    reader.setAutoTransform(false);
+    QImage image;
+    if (source.format == "jpeg") {
+        // The decoder reduces by its DCT scale and then smooth-scales the rest;
+        // it works on the stored orientation.
+        reader.setQuality(ReaderQuality);
+        reader.setScaledSize(rotates(source.transformation) ? target.transposed() : target);
+        image = reader.read();
+    } else {
+        if (source.imageIndex > 0 && !reader.jumpToImage(source.imageIndex))
+            return QImage();
+        image = reader.read();
+    }
+    if (image.isNull())
+        return QImage();
+    image = applyTransformation(image, source.transformation);
+    if (cancel && *cancel)
+        return QImage();
+    if (image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QImage opaquePicture(const QImage &image)
+{
+    if (image.isNull())
+        return image;
+    const QImage::Format f = image.format();
+    if (f == QImage::Format_RGB32 || f == QImage::Format_RGB888)
+        return image;
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::black);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, image);
+    return opaque;
+}
+
+} // namespace imaging

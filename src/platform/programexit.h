@@ -1,8 +1,0 @@
-#pragma once
-
-namespace platform {
-
-// Ends the process at once: no pending event is handled and nothing else runs.
-[[noreturn]] void endProgramNow();
-
-} // namespace platform

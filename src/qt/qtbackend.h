@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/environment.h"
+
+#include <memory>
+
+namespace imaging { class PictureProvider; }
+
+namespace qt {
+
+// The window system of the running program: forms and menus made of Qt widgets, and
+// the picture provider their picture boxes draw from.
+class QtBackend : public core::Backend {
+public:
+    // Without a provider, pictures are decoded on the spot, before the drawing returns.
+    explicit QtBackend(std::shared_ptr<imaging::PictureProvider> pictures = nullptr);
+
+    std::unique_ptr<core::FormWindow> createFormWindow(core::Environment &env,
+                                                       core::WindowStyle style) override;
+    std::unique_ptr<core::PopupMenu> createPopupMenu(const std::string &caption) override;
+    void yield() override;
+
+    imaging::PictureProvider &pictureProvider() const;
+
+private:
+    std::shared_ptr<imaging::PictureProvider> m_pictures;
+};
+
+// The running machine as the program sees it: the primary screen, the mounted drives,
+// the folder holding the executable, pictures decoded on worker threads. Needs a
+// running QApplication.
+core::Environment systemEnvironment();
+
+} // namespace qt

@@ -1,0 +1,121 @@
+#include "qt/qtcontrol.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace qt {
+
+core::DropPaths localPaths(const QMimeData *data)
+{
+    core::DropPaths paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        // Only this machine's files: no host, or the host naming this machine. A folder's
+        // URL may end in a separator; paths are compared as the folder list writes them.
+        const QString host = url.host();
+        if (!url.isLocalFile() || !(host.isEmpty() || host.compare("localhost", Qt::CaseInsensitive) == 0))
+            continue;
+        paths.push_back(QDir::cleanPath(url.path()).toStdString());
+    }
+    return paths;
+}
+
+int toShiftState(Qt::KeyboardModifiers modifiers)
+{
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= core::ShiftKey;
+    if (modifiers & Qt::ControlModifier)
+        shift |= core::CtrlKey;
+    if (modifiers & Qt::AltModifier)
+        shift |= core::AltKey;
+    return shift;
+}
+
+static int toButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return core::LeftButton;
+    case Qt::RightButton: return core::RightButton;
+    case Qt::MiddleButton: return core::MiddleButton;
+    default: return 0;
+    }
+}
+
+core::MouseEvent toMouseEvent(const QMouseEvent *event, const core::ScreenMetrics &screen)
+{
+    core::MouseEvent m;
+    m.button = toButton(event->button());
+    m.shift = toShiftState(event->modifiers());
+    m.x = event->position().x() * screen.tppX;
+    m.y = event->position().y() * screen.tppY;
+    return m;
+}
+
+ControlEvents::ControlEvents(QWidget *widget, const core::ScreenMetrics &screen, core::DropHandler *onDrop,
+                             core::MouseHandler *onMouseDown, core::MouseHandler *onMouseUp,
+                             core::MouseHandler *onMouseMove)
+    : QObject(widget), m_screen(screen), m_onDrop(onDrop), m_onMouseDown(onMouseDown),
+      m_onMouseUp(onMouseUp), m_onMouseMove(onMouseMove)
+{
+}
+
+bool ControlEvents::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter: {
+        auto *drag = static_cast<QDragEnterEvent *>(event);
+        // A control without a drop handler, or a drag without local paths, is refused.
+        if (*m_onDrop && !localPaths(drag->mimeData()).empty())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::DragMove:
+        if (*m_onDrop)
+            static_cast<QDragMoveEvent *>(event)->acceptProposedAction();
+        return *m_onDrop ? true : false;
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!*m_onDrop)
+            return false;
+        const core::DropPaths paths = localPaths(drop->mimeData());
+        drop->acceptProposedAction();
+        if (!paths.empty()) {
+            core::DropHandler handler = *m_onDrop;   // the handler may replace itself
+            handler(paths);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+        if (m_onMouseDown && *m_onMouseDown) {
+            core::MouseHandler handler = *m_onMouseDown;
+            handler(toMouseEvent(static_cast<QMouseEvent *>(event), m_screen));
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_onMouseUp && *m_onMouseUp) {
+            core::MouseHandler handler = *m_onMouseUp;
+            handler(toMouseEvent(static_cast<QMouseEvent *>(event), m_screen));
+        }
+        break;
+    case QEvent::MouseMove:
+        if (m_onMouseMove && *m_onMouseMove) {
+            core::MouseHandler handler = *m_onMouseMove;
+            handler(toMouseEvent(static_cast<QMouseEvent *>(event), m_screen));
+        }
+        break;
+    default:
+        break;
+    }
+    Q_UNUSED(watched);
+    return false;
+}
+
+} // namespace qt

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/controls.h"
+#include "core/twips.h"
+
+#include <QEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <algorithm>
+
+// Qt side of every control: keeps the twips geometry the logic set (fractions
+// included) and places the widget at the nearest whole pixels; forwards mouse
+// and drop events to the control's handlers.
+
+namespace qt {
+
+// Converts one widget's mouse and drop events into the handlers of a control.
+class ControlEvents : public QObject {
+public:
+    ControlEvents(QWidget *widget, const core::ScreenMetrics &screen, core::DropHandler *onDrop,
+                  core::MouseHandler *onMouseDown, core::MouseHandler *onMouseUp, core::MouseHandler *onMouseMove);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const core::ScreenMetrics &m_screen;
+    core::DropHandler *m_onDrop;
+    core::MouseHandler *m_onMouseDown;
+    core::MouseHandler *m_onMouseUp;
+    core::MouseHandler *m_onMouseMove;
+};
+
+// Local file paths of a drag's data; empty when it carries none.
+core::DropPaths localPaths(const QMimeData *data);
+core::MouseEvent toMouseEvent(const QMouseEvent *event, const core::ScreenMetrics &screen);
+int toShiftState(Qt::KeyboardModifiers modifiers);
+
+template <class Interface>
+class QtControl : public Interface {
+public:
+    QtControl(QWidget *widget, const core::ScreenMetrics &screen)
+        : m_widget(widget), m_screen(screen)
+    {
+        m_widget->hide();
+        applyGeometry();
+    }
+
+    double left() const override { return m_left; }
+    double top() const override { return m_top; }
+    double width() const override { return m_width; }
+    double height() const override { return m_height; }
+    void setLeft(double twips) override { m_left = twips; applyGeometry(); }
+    void setTop(double twips) override { m_top = twips; applyGeometry(); }
+    void setWidth(double twips) override { m_width = twips; applyGeometry(); }
+    void setHeight(double twips) override { m_height = twips; applyGeometry(); }
+    bool visible() const override { return !m_widget->isHidden(); }
+    void setVisible(bool on) override { m_widget->setVisible(on); }
+    void raise() override { m_widget->raise(); }
+    void setFocus() override { m_widget->setFocus(Qt::OtherFocusReason); }
+
+    QWidget *widget() const { return m_widget; }
+    const core::ScreenMetrics &screen() const { return m_screen; }
+
+protected:
+    // Watches the widget (or the part of it that receives the mouse, such as a
+    // list's viewport) for the handlers the interface has; call once from the subclass.
+    void watch(core::MouseHandler *down, core::MouseHandler *up, core::MouseHandler *move, QWidget *target = nullptr)
+    {
+        QWidget *w = target ? target : m_widget;
+        w->setAcceptDrops(true);
+        if (move)
+            w->setMouseTracking(true);
+        w->installEventFilter(new ControlEvents(w, m_screen, &this->onDrop, down, up, move));
+    }
+
+    virtual void applyGeometry()
+    {
+        const long long x = core::roundEven(m_left / m_screen.tppX);
+        const long long y = core::roundEven(m_top / m_screen.tppY);
+        const long long w = std::max(0LL, core::roundEven(m_width / m_screen.tppX));
+        const long long h = std::max(0LL, core::roundEven(m_height / m_screen.tppY));
+        m_widget->setGeometry(int(x), int(y), int(w), int(h));
+    }
+
+    QWidget *m_widget;
+    const core::ScreenMetrics &m_screen;
+    double m_left = 0.0;
+    double m_top = 0.0;
+    double m_width = 1215.0;
+    double m_height = 495.0;
+};
+
+} // namespace qt

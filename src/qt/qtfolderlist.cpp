@@ -1,0 +1,224 @@
+#include "qt/qtfolderlist.h"
+
+#include "core/environment.h"
+#include "system/namecompare.h"
+#include "qt/qtdriveselector.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace qt {
+
+namespace {
+
+std::string joinPath(const std::string &folder, const std::string &name)
+{
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+std::string cleanPath(const std::string &path)
+{
+    return QDir::cleanPath(QString::fromStdString(path)).toStdString();
+}
+
+// The visible subfolders of a folder in the file lists' name order; false when
+// the folder cannot be opened and read.
+bool readSubfolders(const std::string &folder, std::vector<std::string> &names)
+{
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+        return false;
+    const int fd = dirfd(dir);
+    errno = 0;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        // The entry's type saves a look at each file of a big folder; links and
+        // unknown types are followed, as opening them does.
+        bool folderEntry = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            folderEntry = fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (folderEntry)
+            names.emplace_back(entry->d_name);
+        errno = 0;
+    }
+    const bool read = errno == 0;
+    closedir(dir);
+    if (!read)
+        return false;
+    std::sort(names.begin(), names.end(), os::NameLess());
+    return true;
+}
+
+} // namespace
+
+// Enter opens the highlighted entry; the right button must not move the highlight,
+// which the view switch reads as the user's pending choice.
+class QtFolderList::KeyAndMouse : public QObject {
+public:
+    KeyAndMouse(QtFolderList *list, QObject *parent) : QObject(parent), m_list(list) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_list->openHighlighted();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QtFolderList *m_list;
+};
+
+QtFolderList::QtFolderList(QWidget *parent, core::Environment &env)
+    : QtControl<core::FolderList>(new QListWidget(parent), env.screen()), m_env(env)
+{
+    QListWidget *lw = listWidget();
+    lw->setCursor(Qt::IBeamCursor);
+    lw->viewport()->setCursor(Qt::IBeamCursor);
+    lw->setAttribute(Qt::WA_NoMousePropagation);
+    lw->setSelectionMode(QAbstractItemView::SingleSelection);
+    lw->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    // Installed before watch(), so it runs after the forwarding of the mouse to onMouseDown.
+    auto *filter = new KeyAndMouse(this, lw);
+    lw->installEventFilter(filter);
+    lw->viewport()->installEventFilter(filter);
+    m_doubleClicked = QObject::connect(lw, &QListWidget::itemDoubleClicked, lw,
+                                       [this](QListWidgetItem *) { openHighlighted(); });
+    watch(&onMouseDown, nullptr, nullptr, lw->viewport());
+
+    // Starts on the working folder, else on the current folder of the drive of "/",
+    // else of the first drive that opens.
+    if (open(cleanPath(QDir::currentPath().toStdString())))
+        return;
+    const core::DriveTable &drives = env.drives();
+    const std::string rootDrive = drives.driveOf("/");
+    if (!rootDrive.empty() && open(drives.currentFolder(rootDrive)))
+        return;
+    for (const std::string &root : drives.roots()) {
+        if (open(drives.currentFolder(root)))
+            return;
+    }
+}
+
+QtFolderList::~QtFolderList()
+{
+    QObject::disconnect(m_doubleClicked);
+}
+
+bool QtFolderList::setPath(const std::string &folderOrDrive)
+{
+    std::string folder;
+    if (const auto root = QtDriveSelector::rootOfToken(folderOrDrive)) {
+        folder = m_env.drives().currentFolder(*root);
+    } else {
+        folder = folderOrDrive;
+    }
+    if (folder.empty() || folder.front() != '/')
+        return false;
+    const std::string before = m_path;
+    if (!open(cleanPath(folder)))
+        return false;
+    if (m_path != before && onChange) {
+        core::Handler handler = onChange;   // the handler may replace itself
+        handler();
+    }
+    return true;
+}
+
+bool QtFolderList::open(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (!readSubfolders(folder, names))
+        return false;
+
+    // Ancestors from the drive's root (or "/" off every drive) down to the folder itself.
+    std::string top = m_env.drives().driveOf(folder);
+    if (top.empty())
+        top.push_back('/');
+    std::vector<std::string> chain;
+    for (std::string p = folder; ; ) {
+        chain.push_back(p);
+        if (p == top || p == "/")
+            break;
+        const size_t slash = p.find_last_of('/');
+        p = slash == 0 ? "/" : p.substr(0, slash);
+    }
+    std::reverse(chain.begin(), chain.end());
+
+    m_entries = chain;
+    m_openRow = int(chain.size()) - 1;
+    for (const std::string &name : names)
+        m_entries.push_back(joinPath(folder, name));
+    m_path = folder;
+    m_env.drives().setCurrentFolder(folder);
+    fill();
+    return true;
+}
+
+void QtFolderList::fill()
+{
+    QListWidget *lw = listWidget();
+    const QIcon openIcon = lw->style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = lw->style()->standardIcon(QStyle::SP_DirClosedIcon);
+    lw->clear();
+    for (int row = 0; row < int(m_entries.size()); ++row) {
+        const std::string &entry = m_entries[row];
+        QString text;
+        if (row == 0) {
+            text = QString::fromStdString(entry);
+        } else {
+            text = QString::fromStdString(entry.substr(entry.find_last_of('/') + 1));
+            text.prepend(QString(2 * std::min(row, m_openRow + 1), QLatin1Char(' ')));
+        }
+        lw->addItem(new QListWidgetItem(row <= m_openRow ? openIcon : closedIcon, text));
+    }
+    lw->setCurrentRow(m_openRow);
+}
+
+int QtFolderList::listIndex() const
+{
+    const int row = listWidget()->currentRow();
+    if (row < 0 || row >= int(m_entries.size()))
+        return -1;
+    return row - m_openRow - 1;
+}
+
+std::string QtFolderList::list(int index) const
+{
+    const int row = index + m_openRow + 1;
+    if (row < 0 || row >= int(m_entries.size()))
+        return std::string();
+    return m_entries[row];
+}
+
+void QtFolderList::openHighlighted()
+{
+    const std::string target = list(listIndex());
+    if (!target.empty())
+        setPath(target);
+}
+
+} // namespace qt

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/controls.h"
+#include "imaging/picturedecode.h"
+#include "qt/qtcontrol.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QSize>
+
+#include <memory>
+#include <string>
+
+namespace imaging { class PictureProvider; }
+
+namespace qt {
+
+class PictureSurface;
+
+// A picture slot with a persistent surface. Drawing asks the provider once for
+// the picture at the size it is shown at and keeps the answer; painting only
+// copies what is kept, so repaint, hide, show and move never decode or scale.
+// Where nothing is drawn the box is black. Borderless: the border flag is kept
+// but draws nothing.
+//
+// Memory stays bounded: when the shown size exceeds surfaceBudget() pixels (an
+// extreme shape stretched over a huge slot), the kept picture is no larger than
+// the picture itself and the budget, and painting scales just the exposed part.
+class QtPictureBox : public QtControl<core::PictureBox> {
+public:
+    QtPictureBox(QWidget *parent, const core::ScreenMetrics &screen, bool border);
+    ~QtPictureBox() override;
+
+    void clear() override;
+    // Into the box's current rectangle, from its twips geometry.
+    void drawStretched(const core::DecodeBox &picture) override;
+    // At the picture's own pixel size from the top-left corner.
+    void setPicture(const core::DecodeBox &picture) override;
+    // The file of the picture on show; "" when the box is black.
+    std::string shownFile() const override { return m_shownFile; }
+
+    // nullptr goes back to decoding on the spot.
+    void setProvider(imaging::PictureProvider *provider);
+
+    bool hasBorder() const { return m_border; }
+    // The picture as kept: at displaySize() unless that exceeds the budget.
+    QImage surfaceImage() const;
+    QSize displaySize() const;
+    long long surfaceBudget() const;   // pixels
+
+private:
+    void requestPicture(const core::DecodeBox &picture, QSize displaySize);
+    void showDecoded(const QImage &image, const std::string &file, QSize displaySize);
+    QSize keptSize(QSize displaySize, QSize pictureSize) const;
+
+    PictureSurface *m_surface;
+    QPointer<QWidget> m_guard;
+    imaging::PictureProvider *m_provider;
+    bool m_border;
+    std::string m_shownFile;
+    unsigned m_request = 0;                           // a newer draw outdates older answers
+    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
+};
+
+} // namespace qt

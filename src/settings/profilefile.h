@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// A profile (INI) file of raw code page 932 bytes, read and written one key at a
+// time by file name; nothing is cached between calls. Section and key names match
+// with ASCII letter case ignored; every line a write does not own keeps its bytes.
+
+namespace settings {
+
+class ProfileFile {
+public:
+    explicit ProfileFile(std::string path);
+
+    const std::string &path() const { return m_path; }
+
+    // Copies the key's value without the blanks (spaces, tabs) around it, or
+    // defaultValue when the file, the section or the key is missing, cut to
+    // bufferSize - 1 bytes and followed by a zero byte. Returns the number of
+    // bytes copied before the zero byte. A key present with an empty value gives
+    // the empty value. Nothing is written when bufferSize is 0.
+    std::size_t readString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue, char *buffer,
+                           std::size_t bufferSize) const;
+
+    // The same value as bytes, at most bufferSize - 1 of them.
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue, std::size_t bufferSize) const;
+
+    // Replaces the key's line in place, or adds "key=value" after the section's
+    // last non-blank line, or adds the section at the end of the file (creating
+    // the file). Lines the write adds or replaces end in CR LF. The new content
+    // replaces the old file atomically: on any failure (the folder cannot take a
+    // new file, the disk is full, a name holds a line break) false is returned
+    // and the old file is left whole.
+    bool writeString(std::string_view section, std::string_view key,
+                     std::string_view value) const;
+
+private:
+    std::string m_path;
+};
+
+} // namespace settings

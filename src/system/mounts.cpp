@@ -1,0 +1,20 @@
+#include "system/mounts.h"
+
+#include "system/fileattributes.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace os {
+
+core::DriveTable systemDrives()
+{
+    std::ifstream file("/proc/self/mounts");
+    std::stringstream text;
+    text << file.rdbuf();
+    return core::DriveTable::fromMountTable(text.str(), [](const std::string &point) {
+        return fileAttributes(point) == AttributeDirectory;
+    });
+}
+
+} // namespace os

@@ -1,0 +1,262 @@
+#include "support/enginerig.h"
+
+#include <gtest/gtest.h>
+
+using fakes::EngineRig;
+
+namespace {
+
+// A folder of n pictures named p0.jpg .. p<n-1>.jpg, shown from the first.
+struct Ring : ::testing::Test {
+    void start(int n, int selected = 0)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < n; ++i)
+            names.push_back("p" + std::to_string(i) + ".jpg");
+        rig.addFolder("/f", names);
+        rig.shared.path = "/f";
+        rig.engine->ReScan();
+        if (selected != 0) {
+            rig.list.setListIndex(selected);
+            rig.engine->Lapper(0);
+        }
+    }
+    int visibleSlots() const
+    {
+        return int(rig.picture1.visible()) + int(rig.picture3.visible()) + int(rig.picture4.visible());
+    }
+    EngineRig rig;
+};
+
+TEST_F(Ring, LapperZeroFillsAllThreeCurrentFirst)
+{
+    start(3, 1);
+    EXPECT_EQ(rig.now(), "p1.jpg");
+    EXPECT_EQ(rig.prev(), "p0.jpg");
+    EXPECT_EQ(rig.next(), "p2.jpg");
+    EXPECT_EQ(visibleSlots(), 1);
+    EXPECT_TRUE(rig.state.NowPic->visible());
+}
+
+TEST_F(Ring, StepForwardShowsThePrefetchedBoxAndRefillsTheOldPrevious)
+{
+    start(3);
+    core::PictureBox *oldNow = rig.state.NowPic;
+    core::PictureBox *oldNext = rig.state.NextPic;
+    core::PictureBox *oldPrev = rig.state.PrevPic;
+    const int loadsBefore = rig.decoder.loads;
+    rig.engine->StepList(1);
+    EXPECT_EQ(rig.list.listIndex(), 1);
+    EXPECT_EQ(rig.state.NowPic, oldNext);
+    EXPECT_EQ(rig.state.PrevPic, oldNow);
+    EXPECT_EQ(rig.state.NextPic, oldPrev);
+    EXPECT_EQ(rig.now(), "p1.jpg");
+    EXPECT_EQ(rig.prev(), "p0.jpg");
+    EXPECT_EQ(rig.next(), "p2.jpg");
+    EXPECT_EQ(rig.decoder.loads - loadsBefore, 1);   // only the new neighbour
+    EXPECT_EQ(visibleSlots(), 1);
+    EXPECT_EQ(rig.caption, "ぴとりか /f -p1.jpg-");
+}
+
+TEST_F(Ring, StepBackMirrorsAndRestoresTheReferences)
+{
+    start(5, 2);
+    core::PictureBox *now = rig.state.NowPic, *prev = rig.state.PrevPic,
+                         *next = rig.state.NextPic;
+    rig.engine->StepList(2);
+    EXPECT_EQ(rig.now(), "p1.jpg");
+    EXPECT_EQ(rig.prev(), "p0.jpg");
+    EXPECT_EQ(rig.next(), "p2.jpg");
+    rig.engine->StepList(1);
+    EXPECT_EQ(rig.state.NowPic, now);
+    EXPECT_EQ(rig.state.PrevPic, prev);
+    EXPECT_EQ(rig.state.NextPic, next);
+    EXPECT_EQ(rig.now(), "p2.jpg");
+    EXPECT_EQ(rig.prev(), "p1.jpg");
+    EXPECT_EQ(rig.next(), "p3.jpg");
+}
+
+TEST_F(Ring, EndsRefuseStepsWithoutAnyEffect)
+{
+    start(3);
+    rig.caption = "untouched";
+    const int loads = rig.decoder.loads;
+    rig.engine->StepList(2);
+    EXPECT_EQ(rig.list.listIndex(), 0);
+    rig.engine->StepList(1);
+    rig.engine->StepList(1);
+    rig.caption = "untouched";
+    const int loadsAtEnd = rig.decoder.loads;
+    rig.engine->StepList(1);
+    EXPECT_EQ(rig.list.listIndex(), 2);
+    EXPECT_EQ(rig.caption, "untouched");
+    EXPECT_EQ(rig.decoder.loads, loadsAtEnd);
+    EXPECT_GT(loadsAtEnd, loads);
+    EXPECT_EQ(rig.now(), "p2.jpg");
+}
+
+TEST_F(Ring, OneEntryFillsNoNeighbour)
+{
+    start(1);
+    EXPECT_EQ(rig.now(), "p0.jpg");
+    EXPECT_EQ(rig.prev(), "");
+    EXPECT_EQ(rig.next(), "");
+    rig.engine->StepList(1);
+    rig.engine->StepList(2);
+    EXPECT_EQ(rig.now(), "p0.jpg");
+}
+
+TEST_F(Ring, MiddleButtonDoesNothing)
+{
+    start(3);
+    rig.engine->StepList(4);
+    EXPECT_EQ(rig.list.listIndex(), 0);
+}
+
+TEST_F(Ring, EmptyListLapperOnlySetsTheCaption)
+{
+    EngineRig &r = rig;
+    r.addFolder("/empty", {"x.txt"});
+    r.shared.path = "/empty";
+    r.engine->ReScan();
+    const int loads = r.decoder.loads;
+    r.engine->Lapper(0);
+    EXPECT_EQ(r.decoder.loads, loads);
+    EXPECT_EQ(r.caption, "ぴとりか /empty --");
+    r.engine->StepList(1);
+    r.engine->StepList(2);
+    EXPECT_EQ(r.list.listIndex(), -1);
+}
+
+TEST_F(Ring, SelectionMovedOutsideShowsOldNeighbourUntilRedisplay)
+{
+    start(5);
+    rig.list.setListIndex(2);   // the user moves the highlight with the keyboard
+    rig.engine->StepList(1);
+    EXPECT_EQ(rig.list.listIndex(), 3);
+    EXPECT_EQ(rig.now(), "p1.jpg");    // the box prepared for the old selection
+    EXPECT_EQ(rig.next(), "p4.jpg");   // the prefetch follows the new selection
+    rig.engine->Lapper(0);
+    EXPECT_EQ(rig.now(), "p3.jpg");
+}
+
+TEST_F(Ring, UnreadablePictureLeavesABlackSlotOverTheViewAndSteppingGoesOn)
+{
+    rig.addFolder("/f", {"a.jpg", "bad.jpg", "c.jpg"});
+    rig.decoder.sizes.erase("/f/bad.jpg");
+    rig.shared.path = "/f";
+    rig.engine->ReScan();
+    EXPECT_EQ(rig.next(), "");   // cleared
+    EXPECT_DOUBLE_EQ(rig.state.NextPic->left(), 0);
+    EXPECT_DOUBLE_EQ(rig.state.NextPic->width(), 9000);
+    EXPECT_DOUBLE_EQ(rig.state.NextPic->height(), 6000);
+    rig.engine->StepList(1);
+    EXPECT_EQ(rig.list.listIndex(), 1);
+    EXPECT_TRUE(rig.state.NowPic->visible());
+    rig.engine->StepList(1);
+    EXPECT_EQ(rig.now(), "c.jpg");
+}
+
+TEST_F(Ring, ModeCScrollOffsetSurvivesAStepAwayAndBack)
+{
+    rig.shared.HyouziMode = 2;
+    start(3);
+    core::KeyEvent down{core::KeyDown, 0};
+    rig.engine->KeyDown(down);
+    const double scrolled = rig.state.NowPic->top();
+    EXPECT_DOUBLE_EQ(scrolled, -375 - 150);
+    rig.engine->StepList(1);
+    rig.engine->StepList(2);
+    EXPECT_DOUBLE_EQ(rig.state.NowPic->top(), scrolled);
+    rig.engine->Lapper(0);
+    EXPECT_DOUBLE_EQ(rig.state.NowPic->top(), -375);
+}
+
+// Input that arrives inside a yield is queued, never nested.
+TEST_F(Ring, StepDuringAStepRunsAfterItAsAnOrdinaryStep)
+{
+    start(6);
+    int presses = 1;
+    rig.onYield = [&] {
+        if (presses-- > 0)
+            rig.engine->StepList(1);
+    };
+    rig.engine->StepList(1);
+    EXPECT_EQ(rig.list.listIndex(), 2);
+    EXPECT_EQ(rig.now(), "p2.jpg");
+    EXPECT_EQ(rig.prev(), "p1.jpg");
+    EXPECT_EQ(rig.next(), "p3.jpg");
+    EXPECT_EQ(rig.caption, "ぴとりか /f -p2.jpg-");
+}
+
+TEST_F(Ring, SeveralStepsDuringAStepJumpAndRedisplayOnce)
+{
+    start(10);
+    int presses = 3;
+    rig.onYield = [&] {
+        while (presses-- > 0)
+            rig.engine->StepList(1);
+    };
+    rig.engine->StepList(1);
+    EXPECT_EQ(rig.list.listIndex(), 4);
+    EXPECT_EQ(rig.now(), "p4.jpg");
+    EXPECT_EQ(rig.prev(), "p3.jpg");
+    EXPECT_EQ(rig.next(), "p5.jpg");
+}
+
+TEST_F(Ring, QueuedStepsStopAtTheEndsAndCancelOut)
+{
+    start(4);
+    int round = 0;
+    rig.onYield = [&] {
+        if (round++ == 0) {
+            for (int i = 0; i < 9; ++i)
+                rig.engine->StepList(1);
+            rig.engine->StepList(2);
+        }
+    };
+    rig.engine->StepList(1);
+    EXPECT_EQ(rig.list.listIndex(), 3);
+    EXPECT_EQ(rig.now(), "p3.jpg");
+
+    round = 0;
+    rig.onYield = [&] {
+        if (round++ == 0) {
+            rig.engine->StepList(1);
+            rig.engine->StepList(2);
+        }
+    };
+    rig.engine->StepList(2);
+    EXPECT_EQ(rig.list.listIndex(), 2);
+    EXPECT_EQ(rig.now(), "p2.jpg");
+}
+
+TEST_F(Ring, RedisplaysDuringADisplayCollapseIntoOne)
+{
+    start(5);
+    int round = 0;
+    rig.onYield = [&] {
+        if (round++ == 0) {
+            rig.engine->Lapper(0);
+            rig.engine->Lapper(0);
+            rig.engine->Lapper(0);
+        }
+    };
+    const int loads = rig.decoder.loads;
+    rig.engine->StepList(1);
+    // The step loads one neighbour, the one collapsed redisplay three pictures.
+    EXPECT_EQ(rig.decoder.loads - loads, 1 + 3);
+    EXPECT_EQ(rig.now(), "p1.jpg");
+}
+
+TEST_F(Ring, FullScreenYieldsTwiceAfterTheCurrentPicture)
+{
+    EngineRig full(engine::ViewKind::FullScreen);
+    full.addFolder("/f", {"a.jpg"}, {1600, 1200});
+    full.shared.path = "/f";
+    full.engine->ReScan();
+    EXPECT_EQ(full.yields, 2);
+    EXPECT_EQ(full.caption, "");
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+// IniWrite: the exact file it creates, in-place updates that keep everything
+// else, names the file cannot carry, failed writes, and the geometry text.
+#include "settingsfixture.h"
+
+#include "settings/geometrytext.h"
+#include "core/texts.h"
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <random>
+
+namespace {
+
+using settings::IniValues;
+using settingstest::settingsBytes;
+using settingstest::SettingsFixture;
+using settingstest::sjis;
+
+IniValues windowedValues()
+{
+    IniValues v;
+    v.visibleForm = 3;
+    v.hyouziMode = 1;
+    v.path = "/home/u/写真";
+    v.selectedImage = "表紙.jpg";
+    v.form3Loaded = true;
+    v.width = 6000;
+    v.height = 4500;
+    v.top = -120;
+    v.left = 1234.5;
+    return v;
+}
+
+const std::vector<std::string> windowedLines = {
+    "ウィンドウスタイル=ウィンドウモード", "画像表示モード=モードＢ（拡大）",
+    "最後に見たフォルダ=/home/u/写真*",   "最後に見た画像=表紙.jpg*",
+    "ウィンドウの幅=6000",               "ウィンドウの高さ=4500",
+    "ウィンドウの上端=-120",             "ウィンドウの左端=1234.5",
+};
+
+TEST_F(SettingsFixture, newFileHoldsFourKeysInOrder)
+{
+    IniValues v;
+    v.visibleForm = 1;
+    v.hyouziMode = 2;
+    v.path = "/pics";
+    v.selectedImage = "a.jpg";
+    v.form3Loaded = false;
+    EXPECT_TRUE(settingsFile().write(v));
+
+    const std::string expected =
+        "\x5B\x90\xDD\x92\xE8\x5D\r\n"  // [設定]
+        + sjis("ウィンドウスタイル=フルスクリーンモード\r\n画像表示モード=モードＣ（最大化）\r\n"
+               "最後に見たフォルダ=/pics*\r\n最後に見た画像=a.jpg*\r\n");
+    EXPECT_EQ(fileBytes(), expected);
+}
+
+TEST_F(SettingsFixture, newFileHoldsEightKeysWhenWindowedViewWasLoaded)
+{
+    EXPECT_TRUE(settingsFile().write(windowedValues()));
+    EXPECT_EQ(fileBytes(), settingsBytes(windowedLines));
+}
+
+TEST_F(SettingsFixture, nothingSelectedWritesStarAlone)
+{
+    IniValues v = windowedValues();
+    v.selectedImage.clear();
+    v.form3Loaded = false;
+    ASSERT_TRUE(settingsFile().write(v));
+    EXPECT_EQ(fileBytes(), settingsBytes({windowedLines[0], windowedLines[1], windowedLines[2],
+                                          "最後に見た画像=*"}));
+    EXPECT_EQ(settingsFile().readLastImage(), "");
+}
+
+struct ModeCase {
+    int visibleForm;
+    int hyouziMode;
+    const char *style;
+    const char *mode;
+};
+
+class IniWriteModes : public SettingsFixture, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(IniWriteModes, readBackAsWritten)
+{
+    IniValues v = windowedValues();
+    v.visibleForm = GetParam().visibleForm;
+    v.hyouziMode = GetParam().hyouziMode;
+    ASSERT_TRUE(settingsFile().write(v));
+    EXPECT_EQ(settingsFile().readWindowStyle(), GetParam().style);
+    EXPECT_EQ(settingsFile().readDisplayMode(), GetParam().mode);
+    EXPECT_EQ(settingsFile().readLastFolder("/program"), v.path);
+    EXPECT_EQ(settingsFile().readLastImage(), v.selectedImage);
+    EXPECT_EQ(settingsFile().readGeometry(texts::KeyTop, texts::DefaultTop), -120.0);
+    EXPECT_EQ(settingsFile().readGeometry(texts::KeyLeft, texts::DefaultLeft), 1234.5);
+}
+
+const ModeCase modeCases[] = {
+    {1, 0, texts::FullScreenMode, texts::ModeA},
+    {3, 1, texts::WindowMode, texts::ModeB},
+    {3, 2, texts::WindowMode, texts::ModeC},
+    {1, 2, texts::FullScreenMode, texts::ModeC},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, IniWriteModes, testing::ValuesIn(modeCases));
+
+TEST_F(SettingsFixture, secondWriteReplacesLinesInPlace)
+{
+    ASSERT_TRUE(settingsFile().write(windowedValues()));
+    IniValues v = windowedValues();
+    v.visibleForm = 1;
+    v.hyouziMode = 0;
+    v.path = "/other";
+    v.selectedImage = "z.gif";
+    v.width = 7200;
+    ASSERT_TRUE(settingsFile().write(v));
+    EXPECT_EQ(fileBytes(), settingsBytes({"ウィンドウスタイル=フルスクリーンモード",
+                                          "画像表示モード=モードＡ（標準）",
+                                          "最後に見たフォルダ=/other*", "最後に見た画像=z.gif*",
+                                          "ウィンドウの幅=7200", "ウィンドウの高さ=4500",
+                                          "ウィンドウの上端=-120", "ウィンドウの左端=1234.5"}));
+}
+
+TEST_F(SettingsFixture, geometryKeysStayWhenWindowedViewWasNotLoaded)
+{
+    putFile(settingsBytes({"ウィンドウの幅=9000", "ウィンドウの左端=-15"}));
+    IniValues v = windowedValues();
+    v.form3Loaded = false;
+    v.width = 1;
+    ASSERT_TRUE(settingsFile().write(v));
+    EXPECT_EQ(fileBytes(), settingsBytes({"ウィンドウの幅=9000", "ウィンドウの左端=-15",
+                                          windowedLines[0], windowedLines[1], windowedLines[2],
+                                          windowedLines[3]}));
+}
+
+TEST_F(SettingsFixture, foreignSectionsAndLinesSurviveByteForByte)
+{
+    const std::string head = sjis("; 手で書いた行\r\n[その他]\r\nキー=値\r\n") + "raw\n\x80\xFF"
+                             + std::string("\0\0", 2) + "\n\r\n";
+    const std::string section = sjis("[設定]\r\n") + "no equals here\r\n"
+                                + sjis("画像表示モード=モードＡ（標準）\n") + "\x83\x41\x83\r\n";
+    const std::string tail = sjis("\r\n[後ろ]\r\n最後に見た画像=他人の値*\r\n");
+    putFile(head + section + tail);
+
+    ASSERT_TRUE(settingsFile().write(windowedValues()));
+    const std::string expected = head + sjis("[設定]\r\n") + "no equals here\r\n"
+                                 + sjis("画像表示モード=モードＢ（拡大）\r\n") + "\x83\x41\x83\r\n"
+                                 + sjis("ウィンドウスタイル=ウィンドウモード\r\n"
+                                        "最後に見たフォルダ=/home/u/写真*\r\n"
+                                        "最後に見た画像=表紙.jpg*\r\n"
+                                        "ウィンドウの幅=6000\r\nウィンドウの高さ=4500\r\n"
+                                        "ウィンドウの上端=-120\r\nウィンドウの左端=1234.5\r\n")
+                                 + tail;
+    EXPECT_EQ(fileBytes(), expected);
+}
+
+TEST_F(SettingsFixture, garbageFileKeepsItsBytesAndTakesTheKeys)
+{
+    std::mt19937 random(4500);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string garbage(256 * 1024, '\0');
+    for (char &b : garbage)
+        b = char(byte(random));
+    garbage += std::string(100 * 1024, '=') + std::string(32, '\0') + "\r\n";
+    putFile(garbage);
+
+    ASSERT_TRUE(settingsFile().write(windowedValues()));
+    ASSERT_TRUE(settingsFile().write(windowedValues()));
+    EXPECT_EQ(fileBytes(), garbage + settingsBytes(windowedLines));
+    EXPECT_EQ(settingsFile().readLastFolder("/program"), "/home/u/写真");
+}
+
+// ---- Values the file cannot carry ----
+
+TEST_F(SettingsFixture, folderOutsideCodePageKeepsStoredFolder)
+{
+    putFile(settingsBytes({"最後に見たフォルダ=/old*"}));
+    IniValues v = windowedValues();
+    v.path = "/home/u/😀";
+    EXPECT_FALSE(settingsFile().write(v));
+    EXPECT_EQ(settingsFile().readLastFolder("/program"), "/old");
+    // Every other key is still written.
+    EXPECT_EQ(settingsFile().readLastImage(), "表紙.jpg");
+    EXPECT_EQ(settingsFile().readWindowStyle(), texts::WindowMode);
+    EXPECT_EQ(settingsFile().readGeometry(texts::KeyLeft, texts::DefaultLeft), 1234.5);
+}
+
+TEST_F(SettingsFixture, uncarriedNamesWithoutStoredValueFallBackOnReading)
+{
+    IniValues v = windowedValues();
+    v.path = "/home/u/𠮷";
+    v.selectedImage = "¥100.jpg";
+    EXPECT_FALSE(settingsFile().write(v));
+    EXPECT_EQ(settingsFile().readLastFolder("/program"), "/program");
+    EXPECT_EQ(settingsFile().readLastImage(), "/////////");
+}
+
+TEST_F(SettingsFixture, namesHoldingStarOrLineBreakAreNotWritten)
+{
+    putFile(settingsBytes({"最後に見たフォルダ=/old*", "最後に見た画像=old.jpg*"}));
+    IniValues v = windowedValues();
+    v.path = "/home/a*b";
+    v.selectedImage = "two\nlines.jpg";
+    EXPECT_FALSE(settingsFile().write(v));
+    EXPECT_EQ(settingsFile().readLastFolder("/program"), "/old");
+    EXPECT_EQ(settingsFile().readLastImage(), "old.jpg");
+}
+
+TEST_F(SettingsFixture, geometryWithoutDecimalFormIsNotWritten)
+{
+    putFile(settingsBytes({"ウィンドウの幅=8000"}));
+    IniValues v = windowedValues();
+    v.width = std::numeric_limits<double>::quiet_NaN();
+    v.height = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(settingsFile().write(v));
+    EXPECT_EQ(settingsFile().readGeometry(texts::KeyWidth, texts::DefaultWidth), 8000.0);
+    EXPECT_EQ(settingsFile().readGeometry(texts::KeyHeight, texts::DefaultHeight), 4500.0);
+    EXPECT_EQ(settingsFile().readGeometry(texts::KeyTop, texts::DefaultTop), -120.0);
+}
+
+// ---- Failed writes ----
+
+TEST_F(SettingsFixture, writeIntoMissingFolderFailsQuietly)
+{
+    const settings::SettingsFile nowhere(folder() + "/gone/" + texts::SettingsFileName);
+    EXPECT_FALSE(nowhere.write(windowedValues()));
+    EXPECT_FALSE(std::filesystem::exists(folder() + "/gone"));
+    EXPECT_EQ(nowhere.readWindowStyle(), texts::WindowMode);
+}
+
+TEST_F(SettingsFixture, folderStandingAsSettingsFileFailsAndReadsDefaults)
+{
+    std::filesystem::create_directory(path());
+    EXPECT_FALSE(settingsFile().write(windowedValues()));
+    EXPECT_TRUE(std::filesystem::is_directory(path()));
+    EXPECT_EQ(settingsFile().readDisplayMode(), texts::ModeB);
+}
+
+// ---- Geometry text ----
+
+struct GeometryTextCase {
+    double twips;
+    const char *text;
+};
+
+std::ostream &operator<<(std::ostream &os, const GeometryTextCase &c)
+{
+    return os << c.text;
+}
+
+class GeometryText : public testing::TestWithParam<GeometryTextCase> {};
+
+TEST_P(GeometryText, formatsWithSevenSignificantDigits)
+{
+    EXPECT_EQ(settings::geometryText(GetParam().twips), GetParam().text);
+    // The text reads back as the same number to seven digits.
+    const std::optional<double> back = settings::parseGeometry(GetParam().text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_NEAR(*back, GetParam().twips, std::abs(GetParam().twips) * 1e-6);
+}
+
+const GeometryTextCase geometryTextCases[] = {
+    {6000, "6000"},
+    {4500, "4500"},
+    {0, "0"},
+    {-0.0, "0"},
+    {-2000, "-2000"},
+    {1234.5, "1234.5"},
+    {-833.5, "-833.5"},
+    {15, "15"},
+    {0.5, "0.5"},
+    {0.001, "0.001"},
+    {double(0.1f), "0.1"},
+    {double(1234.567f), "1234.567"},
+    {123.456789, "123.4568"},
+    {1234567, "1234567"},
+    {12345678, "12345680"},
+    {-12345678, "-12345680"},
+    {1e7, "10000000"},
+    {99999995, "100000000"},
+    {0.00012345678, "0.0001234568"},
+    {2.5, "2.5"},
+    {1e-7, "0.0000001"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, GeometryText, testing::ValuesIn(geometryTextCases));
+
+TEST(GeometryText, noTextForInfinityOrNaN)
+{
+    EXPECT_EQ(settings::geometryText(std::numeric_limits<double>::infinity()), std::nullopt);
+    EXPECT_EQ(settings::geometryText(-std::numeric_limits<double>::infinity()), std::nullopt);
+    EXPECT_EQ(settings::geometryText(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,376 @@
+// Profile file read and write over raw bytes: matching, cutting, in-place edits,
+// foreign and broken content kept, and writes that fail without harming the file.
+#include "settings/profilefile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/tempdir.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using settings::ProfileFile;
+
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+void putFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::vector<std::string> folderEntries(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ProfileFileTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    std::string folder() const { return m_dir.path(); }
+    std::string path() const { return folder() + "/test.ini"; }
+    ProfileFile profile() const { return ProfileFile(path()); }
+
+    testsupport::TempDir m_dir;
+};
+
+// ---- Reading ----
+
+struct ReadCase {
+    const char *name;
+    std::string file;
+    std::string section;
+    std::string key;
+    std::string expected;  // the default is "DEF"
+};
+
+std::ostream &operator<<(std::ostream &os, const ReadCase &c)
+{
+    return os << c.name;
+}
+
+class ProfileRead : public ProfileFileTest, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ProfileRead, findsValueOrDefault)
+{
+    const ReadCase &c = GetParam();
+    putFile(path(), c.file);
+    char buffer[256];
+    std::memset(buffer, 'X', sizeof buffer);
+    const std::size_t n = profile().readString(c.section, c.key, "DEF", buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, n), c.expected);
+    EXPECT_EQ(buffer[n], '\0');
+    EXPECT_EQ(fileBytes(path()), c.file) << "reading changed the file";
+}
+
+const ReadCase readCases[] = {
+    {"plain", "[s]\r\nk=v\r\n", "s", "k", "v"},
+    {"blanksAroundValue", "[s]\r\nk= \t v w \t\r\n", "s", "k", "v w"},
+    {"blanksAroundKeyAndSection", "  [ s ]\r\n  k  =v\r\n", "s", "k", "v"},
+    {"emptyValueIsNotDefault", "[s]\r\nk=\r\n", "s", "k", ""},
+    {"blankValueIsEmpty", "[s]\r\nk=   \r\n", "s", "k", ""},
+    {"missingKey", "[s]\r\nother=v\r\n", "s", "k", "DEF"},
+    {"missingSection", "[t]\r\nk=v\r\n", "s", "k", "DEF"},
+    {"emptyFile", "", "s", "k", "DEF"},
+    {"keyOnlyInAnotherSection", "[s]\r\na=1\r\n[t]\r\nk=v\r\n", "s", "k", "DEF"},
+    {"keyBeforeAnySection", "k=v\r\n[s]\r\na=1\r\n", "s", "k", "DEF"},
+    {"namesIgnoreAsciiCase", "[SeCtIoN]\r\nKeY=v\r\n", "section", "kEy", "v"},
+    {"valueKeepsCase", "[s]\r\nk=VaLuE\r\n", "s", "k", "VaLuE"},
+    {"lfOnlyLines", "[s]\nk=v\n", "s", "k", "v"},
+    {"noFinalLineBreak", "[s]\r\nk=v", "s", "k", "v"},
+    {"equalsInValue", "[s]\r\nk=a=b\r\n", "s", "k", "a=b"},
+    {"firstDuplicateKeyWins", "[s]\r\nk=1\r\nk=2\r\n", "s", "k", "1"},
+    {"firstDuplicateSectionWins", "[s]\r\nk=1\r\n[t]\r\n[s]\r\nk=2\r\n", "s", "k", "1"},
+    {"laterDuplicateSectionIgnored", "[s]\r\na=1\r\n[s]\r\nk=2\r\n", "s", "k", "DEF"},
+    {"lineWithoutEqualsIsNoKey", "[s]\r\nk\r\n", "s", "k", "DEF"},
+    {"foreignLinesAround", "junk\r\n[s]\r\nno equals\r\n\r\nk=v\r\n[t]\r\n", "s", "k", "v"},
+    {"trailByteLooksLikeLetter", "[s]\r\n\x83\x41=1\r\n", "s", "\x83\x61", "DEF"},
+    {"doubleByteKeyExact", "[s]\r\n\x83\x61=2\r\n\x83\x41=1\r\n", "s", "\x83\x41", "1"},
+    {"trailByteLooksLikeBracket", "[\x83\x5D]\r\nk=v\r\n", "\x83\x5D", "k", "v"},
+    {"nulBytesElsewhere", std::string("[s]\r\nx=\0\0\r\nk=v\r\n", 16), "s", "k", "v"},
+    {"invalidBytesInValue", "[s]\r\nk=\x80\xFF\x83\r\n", "s", "k", "\x80\xFF\x83"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProfileFile, ProfileRead, testing::ValuesIn(readCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ProfileFileTest, missingFileGivesDefault)
+{
+    char buffer[16];
+    EXPECT_EQ(profile().readString("s", "k", "fallback", buffer, sizeof buffer), 8u);
+    EXPECT_STREQ(buffer, "fallback");
+    EXPECT_FALSE(fs::exists(path()));
+}
+
+TEST_F(ProfileFileTest, folderInPlaceOfFileGivesDefault)
+{
+    fs::create_directory(path());
+    EXPECT_EQ(profile().readString("s", "k", "d", 256), "d");
+}
+
+TEST_F(ProfileFileTest, pipeInPlaceOfFileNeitherHangsNorIsReplaced)
+{
+    ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0);
+    EXPECT_EQ(profile().readString("s", "k", "d", 256), "d");
+    EXPECT_FALSE(profile().writeString("s", "k", "v"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(ProfileFileTest, cutsValueToBufferSizeLessOne)
+{
+    std::string value;
+    for (int i = 0; i < 300; ++i)
+        value.push_back(char('a' + i % 26));
+    putFile(path(), "[s]\r\nk=" + value + "\r\n");
+
+    char buffer[256];
+    std::memset(buffer, 'X', sizeof buffer);
+    EXPECT_EQ(profile().readString("s", "k", "", buffer, 256), 255u);
+    EXPECT_EQ(std::string(buffer, 255), value.substr(0, 255));
+    EXPECT_EQ(buffer[255], '\0');
+
+    EXPECT_EQ(profile().readString("s", "k", "", 4), "abc");
+    EXPECT_EQ(profile().readString("s", "k", "", 1), "");
+    EXPECT_EQ(profile().readString("s", "missing", value, 256), value.substr(0, 255));
+}
+
+TEST_F(ProfileFileTest, zeroSizeBufferIsLeftAlone)
+{
+    putFile(path(), "[s]\r\nk=v\r\n");
+    char buffer[1] = {'X'};
+    EXPECT_EQ(profile().readString("s", "k", "d", buffer, 0), 0u);
+    EXPECT_EQ(buffer[0], 'X');
+}
+
+// ---- Writing ----
+
+struct WriteCase {
+    const char *name;
+    std::string before;
+    std::string section;
+    std::string key;
+    std::string value;
+    std::string after;
+};
+
+std::ostream &operator<<(std::ostream &os, const WriteCase &c)
+{
+    return os << c.name;
+}
+
+class ProfileWrite : public ProfileFileTest, public testing::WithParamInterface<WriteCase> {};
+
+TEST_P(ProfileWrite, editsOnlyItsLine)
+{
+    const WriteCase &c = GetParam();
+    putFile(path(), c.before);
+    EXPECT_TRUE(profile().writeString(c.section, c.key, c.value));
+    EXPECT_EQ(fileBytes(path()), c.after);
+    EXPECT_EQ(profile().readString(c.section, c.key, "DEF", 256), c.value);
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"test.ini"})
+        << "a temporary file was left behind";
+}
+
+const WriteCase writeCases[] = {
+    {"emptyFileGetsSection", "", "s", "k", "v", "[s]\r\nk=v\r\n"},
+    {"replacesInPlace", "[s]\r\na=1\r\nk=old\r\nz=9\r\n", "s", "k", "new",
+     "[s]\r\na=1\r\nk=new\r\nz=9\r\n"},
+    {"replacesLongerAndShorter", "[s]\r\nk=a much longer old value\r\nz=9\r\n", "s", "k", "v",
+     "[s]\r\nk=v\r\nz=9\r\n"},
+    {"replacementUsesCrLfOthersKeepLf", "[s]\na=1\nk=old\nz=9\n", "s", "k", "new",
+     "[s]\na=1\nk=new\r\nz=9\n"},
+    {"replacesKeyOfOtherCase", "[S]\r\nK = old \r\n", "s", "k", "new", "[S]\r\nk=new\r\n"},
+    {"appendsAfterLastNonBlankLineOfSection", "[s]\r\na=1\r\n\r\n[t]\r\nb=2\r\n", "s", "k", "v",
+     "[s]\r\na=1\r\nk=v\r\n\r\n[t]\r\nb=2\r\n"},
+    {"appendsAfterForeignLine", "[s]\r\na=1\r\nnot a setting\r\n  \r\n[t]\r\n", "s", "k", "v",
+     "[s]\r\na=1\r\nnot a setting\r\nk=v\r\n  \r\n[t]\r\n"},
+    {"appendsToEmptySection", "[s]\r\n[t]\r\nk=x\r\n", "s", "k", "v",
+     "[s]\r\nk=v\r\n[t]\r\nk=x\r\n"},
+    {"appendsAfterLastLineWithoutBreak", "[s]\r\na=1", "s", "k", "v", "[s]\r\na=1\r\nk=v\r\n"},
+    {"appendsAfterHeaderWithoutBreak", "[s]", "s", "k", "v", "[s]\r\nk=v\r\n"},
+    {"newSectionAtEnd", "[t]\r\nb=2\r\n\r\n", "s", "k", "v", "[t]\r\nb=2\r\n\r\n[s]\r\nk=v\r\n"},
+    {"newSectionAfterLineWithoutBreak", "[t]\nb=2", "s", "k", "v", "[t]\nb=2\r\n[s]\r\nk=v\r\n"},
+    {"writesGoToFirstDuplicateSection", "[s]\r\na=1\r\n[t]\r\n[s]\r\nk=2\r\n", "s", "k", "v",
+     "[s]\r\na=1\r\nk=v\r\n[t]\r\n[s]\r\nk=2\r\n"},
+    {"replacesFirstDuplicateKey", "[s]\r\nk=1\r\nk=2\r\n", "s", "k", "v",
+     "[s]\r\nk=v\r\nk=2\r\n"},
+    {"emptyValue", "[s]\r\nk=old\r\n", "s", "k", "", "[s]\r\nk=\r\n"},
+    {"sameValueRewritesLineWithCrLf", "[s]\nk=v\n", "s", "k", "v", "[s]\nk=v\r\n"},
+    {"doubleByteNamesWithAsciiTrailBytes", "[s]\r\n\x83\x41=1\r\n", "s", "\x83\x61", "2",
+     "[s]\r\n\x83\x41=1\r\n\x83\x61=2\r\n"},
+    {"brokenLinesKept",
+     std::string("\x80\xFF garbage\r\n[s]\r\n\0\0\0\r\nbare\n\x83\r\nk=1\r\n[t]\r\nx\r\n", 40),
+     "s", "k", "2",
+     std::string("\x80\xFF garbage\r\n[s]\r\n\0\0\0\r\nbare\n\x83\r\nk=2\r\n[t]\r\nx\r\n", 40)},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProfileFile, ProfileWrite, testing::ValuesIn(writeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ProfileFileTest, createsMissingFile)
+{
+    EXPECT_TRUE(profile().writeString("s", "k", "v"));
+    EXPECT_EQ(fileBytes(path()), "[s]\r\nk=v\r\n");
+}
+
+TEST_F(ProfileFileTest, sequenceOfWritesKeepsOrderAndOtherSections)
+{
+    const std::string other = "; by hand\r\n[other]\r\nx=1\n\r\n";
+    putFile(path(), other);
+    ASSERT_TRUE(profile().writeString("s", "a", "1"));
+    ASSERT_TRUE(profile().writeString("s", "b", "2"));
+    ASSERT_TRUE(profile().writeString("s", "a", "3"));
+    ASSERT_TRUE(profile().writeString("other", "y", "4"));
+    EXPECT_EQ(fileBytes(path()), "; by hand\r\n[other]\r\nx=1\ny=4\r\n\r\n[s]\r\na=3\r\nb=2\r\n");
+}
+
+TEST_F(ProfileFileTest, refusesNamesThatWouldNotReadBack)
+{
+    const std::string before = "[s]\r\nk=v\r\n";
+    putFile(path(), before);
+    EXPECT_FALSE(profile().writeString("s", "k", "two\r\nlines"));
+    EXPECT_FALSE(profile().writeString("s", "k", "lf\nonly"));
+    EXPECT_FALSE(profile().writeString("s", "a=b", "v"));
+    EXPECT_FALSE(profile().writeString("s", "", "v"));
+    EXPECT_FALSE(profile().writeString("s", " k", "v"));
+    EXPECT_FALSE(profile().writeString("s", "[k", "v"));
+    EXPECT_FALSE(profile().writeString("s]x", "k", "v"));
+    EXPECT_FALSE(profile().writeString("s\n", "k", "v"));
+    EXPECT_EQ(fileBytes(path()), before);
+}
+
+TEST_F(ProfileFileTest, keepsFileModeAndSymbolicLink)
+{
+    const std::string real = folder() + "/real.ini";
+    putFile(real, "[s]\r\nk=1\r\n");
+    ::chmod(real.c_str(), 0640);
+    fs::create_symlink(real, path());
+
+    ASSERT_TRUE(profile().writeString("s", "k", "2"));
+    EXPECT_TRUE(fs::is_symlink(path()));
+    EXPECT_EQ(fileBytes(real), "[s]\r\nk=2\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// ---- Broken and large files ----
+
+TEST_F(ProfileFileTest, randomGarbageIsKeptAndKeysStillWork)
+{
+    std::mt19937 random(1252);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string garbage(1 << 20, '\0');
+    for (char &b : garbage)
+        b = char(byte(random));
+    // A few hundred-kilobyte line without a line break, NULs and stray brackets.
+    garbage += std::string(100 * 1024, 'q') + std::string(64, '\0') + "[\x83]]==\r";
+    putFile(path(), garbage);
+
+    EXPECT_EQ(profile().readString("s", "k", "d", 256), "d");
+    ASSERT_TRUE(profile().writeString("s", "k", "v1"));
+    ASSERT_TRUE(profile().writeString("s", "j", "w"));
+    ASSERT_TRUE(profile().writeString("s", "k", "v2"));
+    EXPECT_EQ(fileBytes(path()), garbage + "\r\n[s]\r\nk=v2\r\nj=w\r\n");
+    EXPECT_EQ(profile().readString("s", "k", "d", 256), "v2");
+}
+
+TEST_F(ProfileFileTest, hugeValueLineIsCutOnReadAndReplacedWhole)
+{
+    const std::string huge(100 * 1024, 'h');
+    putFile(path(), "[s]\r\nk=" + huge + "\r\nz=1\r\n");
+    EXPECT_EQ(profile().readString("s", "k", "", 256), huge.substr(0, 255));
+    ASSERT_TRUE(profile().writeString("s", "k", "short"));
+    EXPECT_EQ(fileBytes(path()), "[s]\r\nk=short\r\nz=1\r\n");
+}
+
+TEST_F(ProfileFileTest, fiftyMegabyteFile)
+{
+    std::string big;
+    big.reserve(50u << 20);
+    big += "[filler]\r\n";
+    const std::string line = "entry=0123456789abcdefghijklmnopqrstuvwxyz0123456789\r\n";
+    while (big.size() < (50u << 20))
+        big += line;
+    big += "[s]\r\nk=end\r\n";
+    putFile(path(), big);
+
+    EXPECT_EQ(profile().readString("s", "k", "d", 256), "end");
+    ASSERT_TRUE(profile().writeString("s", "k", "new"));
+    ASSERT_TRUE(profile().writeString("s", "added", "x"));
+    const std::string after = fileBytes(path());
+    ASSERT_EQ(after.size(), big.size() + 9);
+    EXPECT_EQ(after.compare(0, big.size() - 7, big, 0, big.size() - 7), 0);
+    EXPECT_EQ(after.substr(big.size() - 7), "k=new\r\nadded=x\r\n");
+}
+
+// ---- Failed writes ----
+
+TEST_F(ProfileFileTest, missingFolderFailsWithoutCreatingAnything)
+{
+    const ProfileFile nowhere(folder() + "/absent/test.ini");
+    EXPECT_FALSE(nowhere.writeString("s", "k", "v"));
+    EXPECT_FALSE(fs::exists(folder() + "/absent"));
+}
+
+TEST_F(ProfileFileTest, fileInPlaceOfFolderFails)
+{
+    putFile(folder() + "/plain", "x");
+    const ProfileFile below(folder() + "/plain/test.ini");
+    EXPECT_FALSE(below.writeString("s", "k", "v"));
+    EXPECT_EQ(fileBytes(folder() + "/plain"), "x");
+}
+
+TEST_F(ProfileFileTest, folderInPlaceOfFileFailsAndStays)
+{
+    fs::create_directory(path());
+    putFile(path() + "/inside", "keep");
+    EXPECT_FALSE(profile().writeString("s", "k", "v"));
+    EXPECT_EQ(fileBytes(path() + "/inside"), "keep");
+}
+
+// The disk "fills up" while the new content is written: the file-size limit
+// stops the write part way, as a full disk would.
+TEST_F(ProfileFileTest, writeThatRunsOutOfSpaceLeavesOldFileWhole)
+{
+    const std::string before = "[other]\r\nx=1\r\n[s]\r\nk=old\r\n";
+    putFile(path(), before);
+
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = profile().writeString("s", "k", std::string(64 * 1024, 'v'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fileBytes(path()), before);
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"test.ini"});
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// The full-screen view browsing a folder while its pictures are decoded on
+// worker threads: what shows after steps and jumps that outrun the decoding.
+#include "imaging/backgroundpictureprovider.h"
+#include "qt/qtpicturebox.h"
+#include "settings/settingsfile.h"
+#include "core/texts.h"
+#include "views/form1.h"
+#include "views/host.h"
+
+#include "gateddecoder.h"
+#include "support/imagefixtures.h"
+#include "support/qtwindowhelpers.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class QuietHost : public views::Host {
+public:
+    void showMenu() override {}
+    void exitProgram() override {}
+    void setModeCheck(int, bool) override {}
+};
+
+bool near(QColor a, QColor b, int tolerance = 16)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+class BackgroundSteppingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tree.valid());
+        ASSERT_TRUE(m_tree.makeFolder("pics"));
+        m_settings = std::make_unique<settings::SettingsFile>(m_tree.path("settings.ini"));
+        m_shared.EXE_NAME = texts::ExeName;
+    }
+
+    void TearDown() override
+    {
+        m_view.reset();
+        m_provider.reset();
+    }
+
+    // Pictures 0.jpg, 1.jpg, ... each of its own colour.
+    void makePictures(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const QColor colour = QColor::fromHsv(i * 360 / count, 255, 230).toRgb();
+            ASSERT_TRUE(fixtures::writeImage(QString::fromStdString(file(i)), 96, 72, colour, "jpg"));
+            m_colours.push_back(colour);
+            m_gate.colour(file(i), colour);
+        }
+    }
+    std::string file(int i) const { return m_tree.path("pics/" + std::to_string(i) + ".jpg"); }
+
+    // The full-screen view in display mode B on the first picture, decoding through the gate.
+    void start(bool gated = true)
+    {
+        settings::IniValues v;
+        v.visibleForm = 1;
+        v.hyouziMode = 1;
+        v.path = m_tree.path("pics");
+        v.selectedImage = "0.jpg";
+        ASSERT_TRUE(m_settings->write(v));
+        m_provider = std::make_shared<imaging::BackgroundPictureProvider>(
+            2, 1 << 22, gated ? m_gate.decoder() : imaging::BackgroundPictureProvider::Decoder());
+        m_env = std::make_unique<core::Environment>(
+            windowtest::environment({m_tree.path()}, 15.0, 15.0, m_provider));
+        m_view = std::make_unique<views::Form1>(m_shared, m_host, *m_env, *m_settings);
+        m_view->Form_Load();
+    }
+
+    qt::QtPictureBox &box(core::PictureBox *b) { return dynamic_cast<qt::QtPictureBox &>(*b); }
+    std::string shown() { return m_view->state().NowPic->shownFile(); }
+    int selection() { return m_view->controls().List1->listIndex(); }
+    QColor middleOfNow()
+    {
+        const QImage kept = box(m_view->state().NowPic).surfaceImage();
+        return kept.isNull() ? QColor(Qt::black) : kept.pixelColor(kept.width() / 2, kept.height() / 2);
+    }
+    bool waitShown(const std::string &f) { return QTest::qWaitFor([&] { return shown() == f; }, 10000); }
+    void step() { m_view->browser().StepList(1); }
+
+    windowtest::FolderTree m_tree;
+    std::unique_ptr<core::Environment> m_env;
+    std::unique_ptr<settings::SettingsFile> m_settings;
+    engine::SharedState m_shared;
+    QuietHost m_host;
+    gated::GatedDecoder m_gate;
+    std::shared_ptr<imaging::BackgroundPictureProvider> m_provider;
+    std::unique_ptr<views::Form1> m_view;
+    std::vector<QColor> m_colours;
+};
+
+TEST_F(BackgroundSteppingTest, StepWhileItsPictureIsDecodingShowsItWhenDone)
+{
+    makePictures(3);
+    m_gate.hold(file(1));
+    start();
+    ASSERT_TRUE(waitShown(file(0)));
+    ASSERT_TRUE(m_gate.waitStarted(file(1)));
+
+    step();
+    EXPECT_EQ(selection(), 1);
+    EXPECT_TRUE(m_view->state().NowPic->visible());
+    EXPECT_EQ(shown(), "");   // black until its picture is there
+    m_gate.release(file(1));
+    ASSERT_TRUE(waitShown(file(1)));
+    EXPECT_EQ(middleOfNow(), m_colours[1]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->state().NextPic->shownFile() == file(2); }, 10000));
+}
+
+TEST_F(BackgroundSteppingTest, JumpAwayDropsOrCancelsWhatCanNoLongerBeShown)
+{
+    makePictures(6);
+    m_gate.holdAll();
+    start();
+    ASSERT_TRUE(m_gate.waitStarted(file(0)));
+
+    // A click on the last entry of the list while the first picture still decodes.
+    m_view->controls().List1->setListIndex(5);
+    m_view->Lapper(0);
+    const auto counts = m_provider->counts();
+    EXPECT_GE(counts.decodesCancelled + counts.requestsDropped, 2);
+
+    m_gate.releaseAll();
+    ASSERT_TRUE(waitShown(file(5)));
+    EXPECT_EQ(middleOfNow(), m_colours[5]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_provider->idle(); }, 10000));
+    EXPECT_EQ(m_view->state().PrevPic->shownFile(), file(4));
+    // The first picture was stopped, never finished, and is on no slot. (The
+    // next slot, which has no neighbour to take now, keeps what it was given.)
+    const std::vector<std::string> finished = m_gate.finished();
+    EXPECT_EQ(std::count(finished.begin(), finished.end(), file(0)), 0);
+    EXPECT_EQ(m_gate.cancelled(), std::vector<std::string>{file(0)});
+    for (core::PictureBox *b : {m_view->state().PrevPic, m_view->state().NowPic, m_view->state().NextPic})
+        EXPECT_NE(b->shownFile(), file(0));
+}
+
+TEST_F(BackgroundSteppingTest, PictureThatFailsOnAWorkerLeavesItsSlotBlack)
+{
+    makePictures(3);
+    m_gate.decodeFiles();
+    m_gate.hold(file(1));
+    start();
+    ASSERT_TRUE(waitShown(file(0)));
+    ASSERT_TRUE(m_gate.waitStarted(file(1)));
+    // Its header was read; the worker then finds the file gone.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(file(1))));
+    m_gate.release(file(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate.finished().size() >= 2 && m_provider->decoding() == 0; }, 10000));
+
+    step();
+    EXPECT_EQ(selection(), 1);
+    EXPECT_EQ(shown(), "");
+    EXPECT_TRUE(m_view->state().NowPic->visible());
+    EXPECT_EQ(middleOfNow(), QColor(Qt::black));
+    // The ring goes on as for any picture.
+    step();
+    ASSERT_TRUE(waitShown(file(2)));
+    EXPECT_TRUE(near(middleOfNow(), m_colours[2]));
+}
+
+// Under ThreadSanitizer this is the test that exercises the workers hardest.
+TEST_F(BackgroundSteppingTest, QuickStepsThroughTheFolderEndOnTheRightPictures)
+{
+    makePictures(12);
+    start(false);
+    for (int i = 0; i < 11; ++i) {
+        step();
+        QCoreApplication::processEvents();
+    }
+    for (int i = 0; i < 4; ++i) {
+        m_view->browser().StepList(2);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(selection(), 7);
+    ASSERT_TRUE(waitShown(file(7)));
+    EXPECT_TRUE(near(middleOfNow(), m_colours[7]));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return m_view->state().PrevPic->shownFile() == file(6)
+            && m_view->state().NextPic->shownFile() == file(8);
+    }, 10000)) << m_view->state().PrevPic->shownFile() << " | " << m_view->state().NextPic->shownFile()
+                << " idle " << m_provider->idle() << " decoding " << m_provider->decoding();
+}
+
+} // namespace

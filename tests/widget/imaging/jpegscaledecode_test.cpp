@@ -1,0 +1,179 @@
+#include "imaging/jpegscaledecode.h"
+
+#include "imaging/picturedecode.h"
+#include "support/imagefixtures.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+using imaging::decodeJpegScaled;
+using imaging::ScaledJpeg;
+
+namespace {
+
+bool near(QColor a, QColor b, int tolerance = 12)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+double psnr(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double squares = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                squares += d * d;
+        }
+    }
+    const double mean = squares / (3.0 * x.width() * x.height());
+    return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
+}
+
+class JpegScaleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(fixtures::writeImage(m_dir.filePath("probe.jpg"), 16, 16, Qt::red, "jpg"));
+        if (!decodeJpegScaled(path("probe.jpg"), QSize(8, 8), nullptr).handled)
+            GTEST_SKIP() << "no JPEG library to decode row by row: JPEGs go the toolkit's way";
+    }
+    QString file(const char *name) const { return m_dir.filePath(name); }
+    std::string path(const char *name) const { return file(name).toStdString(); }
+
+    QTemporaryDir m_dir;
+};
+
+struct SizeCase {
+    QSize stored;
+    QSize asked;
+};
+
+std::ostream &operator<<(std::ostream &os, const SizeCase &c)
+{
+    return os << c.stored.width() << 'x' << c.stored.height() << " as " << c.asked.width() << 'x'
+              << c.asked.height();
+}
+
+const SizeCase sizeCases[] = {
+    {{600, 400}, {600, 400}},   // full size
+    {{600, 400}, {300, 200}},   // a DCT scale exactly
+    {{600, 400}, {256, 171}},   // between two scales
+    {{600, 400}, {75, 50}},     // the smallest scale
+    {{600, 400}, {40, 26}},     // below the smallest scale
+    {{601, 399}, {257, 133}},   // odd sizes
+    {{600, 400}, {600, 10}},    // another shape
+    {{600, 400}, {1, 1}},
+};
+
+class JpegScaleSizeTest : public JpegScaleTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(JpegScaleSizeTest, GivesExactlyTheSizeWithTheCornersInPlace)
+{
+    const SizeCase c = GetParam();
+    const QColor tl(220, 30, 30), tr(30, 200, 30), bl(30, 30, 220), br(230, 230, 40);
+    ASSERT_TRUE(fixtures::writeImage(file("q.jpg"), fixtures::quarters(c.stored.width(), c.stored.height(), tl, tr, bl, br), "jpg"));
+    const ScaledJpeg out = decodeJpegScaled(path("q.jpg"), c.asked, nullptr);
+    ASSERT_TRUE(out.handled);
+    ASSERT_EQ(out.image.size(), c.asked);
+    EXPECT_EQ(out.image.format(), QImage::Format_RGB888);
+    if (c.asked.width() >= 8 && c.asked.height() >= 8) {
+        const int w = c.asked.width(), h = c.asked.height();
+        EXPECT_TRUE(near(out.image.pixelColor(1, 1), tl));
+        EXPECT_TRUE(near(out.image.pixelColor(w - 2, 1), tr));
+        EXPECT_TRUE(near(out.image.pixelColor(1, h - 2), bl));
+        EXPECT_TRUE(near(out.image.pixelColor(w - 2, h - 2), br));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegScaleSizeTest, ::testing::ValuesIn(sizeCases));
+
+TEST_F(JpegScaleTest, LargerThanStoredIsLeftToTheToolkit)
+{
+    ASSERT_TRUE(fixtures::writeImage(file("small.jpg"), 60, 40, Qt::red, "jpg"));
+    EXPECT_FALSE(decodeJpegScaled(path("small.jpg"), QSize(61, 40), nullptr).handled);
+    EXPECT_FALSE(decodeJpegScaled(path("small.jpg"), QSize(30, 41), nullptr).handled);
+    // Which the picture decoder then does, at the size asked.
+    const QImage enlarged = imaging::decodePicture(imaging::readPictureSource(path("small.jpg")), QSize(120, 80));
+    EXPECT_EQ(enlarged.size(), QSize(120, 80));
+}
+
+TEST_F(JpegScaleTest, MatchesTheToolkitsOwnScaledDecodeOfAPhoto)
+{
+    ASSERT_TRUE(fixtures::writeNoisyJpeg(file("photo.jpg"), 1200, 800, 3, 90));
+    const QSize asked(384, 256);   // the 3/8 scale, then a reduction
+    const ScaledJpeg ours = decodeJpegScaled(path("photo.jpg"), asked, nullptr);
+    ASSERT_TRUE(ours.handled);
+    QImageReader reader(file("photo.jpg"));
+    reader.setScaledSize(asked);
+    const QImage theirs = reader.read();
+    ASSERT_EQ(theirs.size(), asked);
+    EXPECT_GT(psnr(ours.image, theirs), 38.0);
+}
+
+TEST_F(JpegScaleTest, GreyPicturesComeOutAsRgb)
+{
+    QImage grey(64, 48, QImage::Format_Grayscale8);
+    grey.fill(QColor(90, 90, 90));
+    ASSERT_TRUE(grey.save(file("grey.jpg"), "jpg", 95));
+    const ScaledJpeg out = decodeJpegScaled(path("grey.jpg"), QSize(32, 24), nullptr);
+    ASSERT_TRUE(out.handled);
+    EXPECT_TRUE(near(out.image.pixelColor(10, 10), QColor(90, 90, 90), 4));
+}
+
+struct Unreadable {
+    const char *label;
+    bool (*make)(const QString &path);
+};
+
+std::ostream &operator<<(std::ostream &os, const Unreadable &u)
+{
+    return os << u.label;
+}
+
+const Unreadable unreadable[] = {
+    {"missing", [](const QString &) { return true; }},
+    {"zero bytes", [](const QString &p) { return fixtures::writeZeroBytes(p); }},
+    {"random bytes", [](const QString &p) { return fixtures::writeRandomBytes(p, 4096); }},
+};
+
+class JpegScaleFailureTest : public JpegScaleTest, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(JpegScaleFailureTest, FailsWithoutAPictureAndLeavesNothingToFallBackOn)
+{
+    ASSERT_TRUE(GetParam().make(file("bad.jpg")));
+    const ScaledJpeg out = decodeJpegScaled(path("bad.jpg"), QSize(10, 10), nullptr);
+    EXPECT_TRUE(out.handled);
+    EXPECT_TRUE(out.image.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, JpegScaleFailureTest, ::testing::ValuesIn(unreadable));
+
+TEST_F(JpegScaleTest, CutFileGivesAPictureOfTheSizeAsked)
+{
+    ASSERT_TRUE(fixtures::writeTruncatedJpeg(file("cut.jpg"), 300, 200));
+    const ScaledJpeg out = decodeJpegScaled(path("cut.jpg"), QSize(150, 100), nullptr);
+    EXPECT_TRUE(out.handled);
+    EXPECT_EQ(out.image.size(), QSize(150, 100));
+}
+
+TEST_F(JpegScaleTest, CancelledDecodeGivesNothing)
+{
+    ASSERT_TRUE(fixtures::writeNoisyJpeg(file("photo.jpg"), 400, 300, 5, 90));
+    const std::atomic<bool> cancel{true};
+    const ScaledJpeg out = decodeJpegScaled(path("photo.jpg"), QSize(200, 150), &cancel);
+    EXPECT_TRUE(out.handled);
+    EXPECT_TRUE(out.image.isNull());
+    EXPECT_TRUE(imaging::decodePicture(imaging::readPictureSource(path("photo.jpg")), QSize(200, 150), &cancel).isNull());
+}
+
+} // namespace

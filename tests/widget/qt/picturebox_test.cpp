@@ -1,0 +1,396 @@
+#include "qt/qtpicturebox.h"
+
+#include "imaging/pictureprovider.h"
+#include "qt/qtdecodebox.h"
+#include "support/imagefixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using imaging::PictureProvider;
+using imaging::PictureSource;
+using qt::QtDecodeBox;
+using qt::QtPictureBox;
+using core::ScreenMetrics;
+
+namespace {
+
+bool near(QColor a, QColor b, int tolerance = 16)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Decodes at once, like the default, and remembers every request.
+class CountingProvider : public PictureProvider {
+public:
+    void request(const PictureSource &source, QSize size, Delivery deliver) override
+    {
+        sizes.push_back(size);
+        deliver(imaging::decodePicture(source, size));
+    }
+    std::vector<QSize> sizes;
+};
+
+// Holds requests until the test answers them, as a decoding thread would.
+class DeferredProvider : public PictureProvider {
+public:
+    struct Pending {
+        PictureSource source;
+        QSize size;
+        Delivery deliver;
+    };
+    void request(const PictureSource &source, QSize size, Delivery deliver) override
+    {
+        pending.push_back({source, size, std::move(deliver)});
+    }
+    void answer(std::size_t i)
+    {
+        pending[i].deliver(imaging::decodePicture(pending[i].source, pending[i].size));
+    }
+    std::vector<Pending> pending;
+};
+
+class PictureBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_window.resize(640, 480);
+        m_box = std::make_unique<QtPictureBox>(&m_window, m_screen, false);
+        m_box->setProvider(&m_counter);
+        place(10, 20, 200, 150);
+        m_box->setVisible(true);
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    void place(double x, double y, double w, double h)
+    {
+        m_box->setLeft(x * m_screen.tppX);
+        m_box->setTop(y * m_screen.tppY);
+        m_box->setWidth(w * m_screen.tppX);
+        m_box->setHeight(h * m_screen.tppY);
+    }
+
+    // A decoding box holding a freshly written picture.
+    std::unique_ptr<QtDecodeBox> picture(const char *name, const QImage &image, const char *format = "bmp")
+    {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(fixtures::writeImage(path, image, format));
+        auto box = std::make_unique<QtDecodeBox>(m_screen);
+        EXPECT_TRUE(box->load(path.toStdString()));
+        return box;
+    }
+
+    std::unique_ptr<QtDecodeBox> picture(const char *name, int w, int h, QColor colour)
+    {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(colour);
+        return picture(name, image);
+    }
+
+    QImage screenShot(const QRect &rect = QRect()) const
+    {
+        const QRect r = rect.isNull() ? m_box->widget()->rect() : rect;
+        return m_box->widget()->grab(r).toImage();
+    }
+
+    ScreenMetrics m_screen;
+    QTemporaryDir m_dir;
+    QWidget m_window;
+    CountingProvider m_counter;
+    std::unique_ptr<QtPictureBox> m_box;
+};
+
+TEST_F(PictureBoxTest, StretchedPictureFillsTheWholeBox)
+{
+    auto red = picture("red.bmp", 40, 30, Qt::red);
+    m_box->clear();
+    m_box->drawStretched(*red);
+    EXPECT_EQ(m_box->shownFile(), red->source().file);
+    EXPECT_EQ(m_box->displaySize(), QSize(200, 150));
+    ASSERT_EQ(m_counter.sizes, std::vector<QSize>{QSize(200, 150)});
+
+    const QImage shot = screenShot();
+    ASSERT_EQ(shot.size(), QSize(200, 150));
+    for (int y = 0; y < 150; y += 7) {
+        for (int x = 0; x < 200; x += 7)
+            ASSERT_EQ(shot.pixelColor(x, y), QColor(Qt::red)) << x << ',' << y;
+    }
+    EXPECT_EQ(shot.pixelColor(199, 149), QColor(Qt::red));
+}
+
+TEST_F(PictureBoxTest, StretchingKeepsThePictureTheRightWayRound)
+{
+    auto q = picture("q.bmp", fixtures::quarters(40, 20, Qt::red, Qt::green, Qt::blue, Qt::yellow));
+    place(0, 0, 120, 300);
+    m_box->drawStretched(*q);
+    const QImage shot = screenShot();
+    EXPECT_EQ(shot.pixelColor(30, 75), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(90, 75), QColor(Qt::green));
+    EXPECT_EQ(shot.pixelColor(30, 225), QColor(Qt::blue));
+    EXPECT_EQ(shot.pixelColor(90, 225), QColor(Qt::yellow));
+}
+
+// Fractions of a pixel in twips are rounded as the widget's own geometry is.
+TEST_F(PictureBoxTest, DrawsAtTheWidgetsRoundedSize)
+{
+    auto red = picture("red.bmp", 10, 10, Qt::red);
+    m_box->setWidth(100.5 * 15);    // 100.5 px: half to even, 100
+    m_box->setHeight(51.5 * 15);    // 51.5 px: 52
+    m_box->drawStretched(*red);
+    EXPECT_EQ(m_box->displaySize(), m_box->widget()->size());
+    EXPECT_EQ(m_box->displaySize(), QSize(100, 52));
+}
+
+TEST_F(PictureBoxTest, ClearLeavesBlack)
+{
+    auto red = picture("red.bmp", 40, 30, Qt::red);
+    m_box->drawStretched(*red);
+    m_box->clear();
+    EXPECT_EQ(m_box->shownFile(), "");
+    EXPECT_TRUE(m_box->surfaceImage().isNull());
+    const QImage shot = screenShot();
+    EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(100, 75), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(199, 149), QColor(Qt::black));
+}
+
+TEST_F(PictureBoxTest, NewBoxIsBlack)
+{
+    QtPictureBox fresh(&m_window, m_screen, true);
+    fresh.setVisible(true);
+    EXPECT_EQ(fresh.shownFile(), "");
+    EXPECT_EQ(fresh.widget()->grab().toImage().pixelColor(3, 3), QColor(Qt::black));
+}
+
+TEST_F(PictureBoxTest, OwnPictureIsNaturalSizeFromTheTopLeft)
+{
+    auto blue = picture("blue.bmp", 40, 30, Qt::blue);
+    place(0, 0, 300, 200);
+    m_box->setPicture(*blue);
+    EXPECT_EQ(m_box->shownFile(), blue->source().file);
+    ASSERT_EQ(m_counter.sizes, std::vector<QSize>{QSize(40, 30)});
+    const QImage shot = screenShot();
+    EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(shot.pixelColor(39, 29), QColor(Qt::blue));
+    EXPECT_EQ(shot.pixelColor(40, 10), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(10, 30), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(299, 199), QColor(Qt::black));
+}
+
+TEST_F(PictureBoxTest, NewPictureReplacesTheOldOne)
+{
+    auto red = picture("red.bmp", 40, 30, Qt::red);
+    auto green = picture("green.gif", 40, 30, Qt::green);
+    m_box->drawStretched(*red);
+    m_box->clear();
+    m_box->drawStretched(*green);
+    EXPECT_EQ(m_box->shownFile(), green->source().file);
+    EXPECT_EQ(screenShot().pixelColor(100, 75), QColor(Qt::green));
+}
+
+// The surface persists: nothing but a new picture decodes again.
+TEST_F(PictureBoxTest, RepaintHideShowAndMoveDoNotDecodeAgain)
+{
+    auto red = picture("red.bmp", 40, 30, Qt::red);
+    m_box->drawStretched(*red);
+    ASSERT_EQ(m_counter.sizes.size(), 1u);
+
+    m_box->widget()->repaint();
+    m_box->setVisible(false);
+    QApplication::processEvents();
+    m_box->setVisible(true);
+    m_box->setLeft(-35 * 15.0);
+    m_box->setTop(7.5 * 15.0);
+    m_box->raise();
+    m_window.hide();
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    m_window.repaint();
+    const QImage shot = screenShot();
+
+    EXPECT_EQ(m_counter.sizes.size(), 1u);
+    EXPECT_EQ(shot.pixelColor(100, 75), QColor(Qt::red));
+    EXPECT_EQ(m_box->shownFile(), red->source().file);
+}
+
+// Growing the box afterwards shows black beside the picture, as a kept drawing would.
+TEST_F(PictureBoxTest, ResizingKeepsTheDrawingAsItWas)
+{
+    auto red = picture("red.bmp", 40, 30, Qt::red);
+    m_box->drawStretched(*red);
+    place(10, 20, 300, 200);
+    const QImage shot = screenShot();
+    EXPECT_EQ(m_counter.sizes.size(), 1u);
+    EXPECT_EQ(shot.pixelColor(199, 149), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(250, 100), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(100, 180), QColor(Qt::black));
+}
+
+TEST_F(PictureBoxTest, FailedDecodeLeavesTheBoxBlack)
+{
+    auto red = picture("red.bmp", 40, 30, Qt::red);
+    auto doomed = picture("doomed.jpg", 40, 30, Qt::green);
+    m_box->drawStretched(*red);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(doomed->source().file)));
+    m_box->clear();
+    m_box->drawStretched(*doomed);
+    EXPECT_EQ(m_box->shownFile(), "");
+    EXPECT_EQ(screenShot().pixelColor(100, 75), QColor(Qt::black));
+}
+
+TEST_F(PictureBoxTest, EmptyDecodingBoxDrawsNothing)
+{
+    QtDecodeBox empty(m_screen);
+    EXPECT_FALSE(empty.load(m_dir.filePath("missing.jpg").toStdString()));
+    m_box->drawStretched(empty);
+    m_box->setPicture(empty);
+    EXPECT_TRUE(m_counter.sizes.empty());
+    EXPECT_EQ(m_box->shownFile(), "");
+    EXPECT_EQ(screenShot().pixelColor(100, 75), QColor(Qt::black));
+}
+
+TEST_F(PictureBoxTest, ZeroSizedBoxDrawsNothing)
+{
+    auto red = picture("red.bmp", 40, 30, Qt::red);
+    place(0, 0, 0, 150);
+    m_box->drawStretched(*red);
+    EXPECT_TRUE(m_counter.sizes.empty());
+    EXPECT_EQ(m_box->shownFile(), "");
+}
+
+TEST_F(PictureBoxTest, TransparentPartsShowBlack)
+{
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 32; ++x)
+            icon.setPixelColor(x, y, Qt::white);
+    }
+    auto ico = picture("half.ico", icon, "ico");
+    place(0, 0, 64, 64);
+    m_box->drawStretched(*ico);
+    const QImage shot = screenShot();
+    EXPECT_EQ(shot.pixelColor(32, 8), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(32, 56), QColor(Qt::black));
+}
+
+// Mode C can stretch a thin picture over a slot hundreds of screens wide:
+// 20000 x 50 over 432000 x 1080 pixels would be nearly 2 GB at full size.
+TEST_F(PictureBoxTest, ExtremeShapeKeepsMemoryBounded)
+{
+    m_screen.widthPx = 1920;
+    m_screen.heightPx = 1080;
+    auto thin = picture("thin.bmp", fixtures::quarters(20000, 50, Qt::red, Qt::blue, Qt::red, Qt::blue));
+    place(-100000, 0, 432000, 1080);
+    m_box->drawStretched(*thin);
+
+    EXPECT_EQ(m_box->displaySize(), QSize(432000, 1080));
+    ASSERT_EQ(m_counter.sizes.size(), 1u);
+    const QSize asked = m_counter.sizes.front();
+    EXPECT_LE((long long)asked.width() * asked.height(), m_box->surfaceBudget());
+    const QImage kept = m_box->surfaceImage();
+    EXPECT_LE((long long)kept.width() * kept.height(), m_box->surfaceBudget());
+    EXPECT_EQ(m_box->shownFile(), thin->source().file);
+
+    // Painting scales only the exposed part, and in the right place.
+    const QImage left = screenShot(QRect(100000, 500, 40, 40));
+    const QImage right = screenShot(QRect(330000, 500, 40, 40));
+    EXPECT_TRUE(near(left.pixelColor(20, 20), Qt::red));
+    EXPECT_TRUE(near(right.pixelColor(20, 20), Qt::blue));
+    // What the window shows of it is painted without another decode.
+    m_window.repaint();
+    EXPECT_EQ(m_counter.sizes.size(), 1u);
+}
+
+// A picture that is large in both directions keeps its full resolution
+// only up to the budget.
+TEST_F(PictureBoxTest, HugeSlotOfALargePictureStaysWithinTheBudget)
+{
+    auto big = picture("big.jpg", fixtures::quarters(3000, 2000, Qt::red, Qt::green, Qt::blue, Qt::yellow), "jpg");
+    place(0, 0, 30000, 20000);
+    m_box->drawStretched(*big);
+    ASSERT_EQ(m_counter.sizes.size(), 1u);
+    const QSize asked = m_counter.sizes.front();
+    EXPECT_LE((long long)asked.width() * asked.height(), m_box->surfaceBudget());
+    EXPECT_NEAR(double(asked.width()) / asked.height(), 1.5, 0.01);
+    EXPECT_TRUE(near(screenShot(QRect(22000, 15000, 10, 10)).pixelColor(5, 5), Qt::yellow));
+}
+
+TEST_F(PictureBoxTest, LaterAnswerIsPaintedWhenItArrives)
+{
+    DeferredProvider deferred;
+    m_box->setProvider(&deferred);
+    auto red = picture("red.bmp", 40, 30, Qt::red);
+    m_box->drawStretched(*red);
+    ASSERT_EQ(deferred.pending.size(), 1u);
+    EXPECT_EQ(deferred.pending[0].size, QSize(200, 150));
+    EXPECT_EQ(m_box->shownFile(), "");
+    EXPECT_EQ(screenShot().pixelColor(100, 75), QColor(Qt::black));
+
+    deferred.answer(0);
+    EXPECT_EQ(m_box->shownFile(), red->source().file);
+    EXPECT_EQ(screenShot().pixelColor(100, 75), QColor(Qt::red));
+}
+
+TEST_F(PictureBoxTest, OutdatedAnswerIsIgnored)
+{
+    DeferredProvider deferred;
+    m_box->setProvider(&deferred);
+    auto red = picture("red.bmp", 40, 30, Qt::red);
+    auto blue = picture("blue.bmp", 40, 30, Qt::blue);
+    m_box->drawStretched(*red);
+    m_box->clear();
+    m_box->drawStretched(*blue);
+    deferred.answer(1);
+    deferred.answer(0);   // arrives late: the box has moved on
+    EXPECT_EQ(m_box->shownFile(), blue->source().file);
+    EXPECT_EQ(screenShot().pixelColor(100, 75), QColor(Qt::blue));
+
+    m_box->drawStretched(*red);
+    m_box->clear();
+    deferred.answer(2);   // cleared since it was asked for
+    EXPECT_EQ(m_box->shownFile(), "");
+}
+
+TEST_F(PictureBoxTest, AnswerAfterTheBoxIsGoneIsHarmless)
+{
+    DeferredProvider deferred;
+    auto red = picture("red.bmp", 40, 30, Qt::red);
+    {
+        QtPictureBox gone(&m_window, m_screen, false);
+        gone.setProvider(&deferred);
+        gone.drawStretched(*red);
+    }
+    ASSERT_EQ(deferred.pending.size(), 1u);
+    deferred.answer(0);
+}
+
+TEST_F(PictureBoxTest, ReportsMousePressAndMoveInTwips)
+{
+    std::vector<core::MouseEvent> downs;
+    std::vector<core::MouseEvent> moves;
+    m_box->onMouseDown = [&](const core::MouseEvent &e) { downs.push_back(e); };
+    m_box->onMouseMove = [&](const core::MouseEvent &e) { moves.push_back(e); };
+    QTest::mousePress(m_box->widget(), Qt::RightButton, Qt::NoModifier, QPoint(30, 40));
+    QTest::mouseRelease(m_box->widget(), Qt::RightButton, Qt::NoModifier, QPoint(30, 40));
+    QTest::mouseMove(m_box->widget(), QPoint(50, 60));
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].button, core::RightButton);
+    EXPECT_DOUBLE_EQ(downs[0].x, 30 * 15.0);
+    EXPECT_DOUBLE_EQ(downs[0].y, 40 * 15.0);
+    QTRY_VERIFY(!moves.empty());
+    EXPECT_DOUBLE_EQ(moves.back().x, 50 * 15.0);
+}
+
+} // namespace
