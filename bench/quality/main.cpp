@@ -229,9 +229,10 @@ struct Aliasing {
 };
 
 // Over the reduced zone plate's pixels whose rings are finer than BeyondNyquist
-// times the target's Nyquist frequency, and clear of the source's own Nyquist
-// where the 8-bit source is itself a beat pattern, the deviation from the flat
-// grey a perfect filter leaves there.
+// times the target's Nyquist frequency across or down (the local frequency is
+// k (dx, dy) / pi: a diagonal ring finer than the Nyquist radius still fits the
+// grid), and clear of the source's own Nyquist where the 8-bit source is itself
+// a beat pattern, the deviation from the flat grey a perfect filter leaves there.
 Aliasing aliasing(const QImage &reduced)
 {
     const double scale = double(ZonePlateSide) / reduced.width();
@@ -243,12 +244,11 @@ Aliasing aliasing(const QImage &reduced)
     Aliasing a;
     for (int y = 0; y < reduced.height(); ++y)
         for (int x = 0; x < reduced.width(); ++x) {
-            const double r = std::hypot((x + 0.5) * scale - c, (y + 0.5) * scale - c);
+            const double r = std::max(std::abs((x + 0.5) * scale - c), std::abs((y + 0.5) * scale - c));
             if (r < from || r > to)
                 continue;
             const double d = reduced.constScanLine(y)[3 * x] - 127.5;
             squares += d * d;
-            if (std::abs(d) > a.largest) std::fprintf(stderr, "DBG r=%.0f x=%d y=%d d=%.1f\n", r, x, y, d);
             a.largest = std::max(a.largest, std::abs(d));
             ++n;
         }
