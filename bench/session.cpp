@@ -5,10 +5,7 @@
 #include "app/form2.h"
 #include "qt/qtbackend.h"
 #include "core/environment.h"
-#if __has_include("platform/backgroundpictureprovider.h")
 #include "imaging/backgroundpictureprovider.h"
-#define BENCH_COUNTS_DECODES 1
-#endif
 #include "qt/qtformwindow.h"
 #include "qt/qtpicturebox.h"
 #include "settings/settingsfile.h"
@@ -201,7 +198,7 @@ private:
     {
         // As a left click on the list's entry does it.
         view().controls().List1->setListIndex(i);
-        view().Lapper(0);
+        view().Lapper(core::Para::Redisplay);
         waitIdle();
     }
 
@@ -306,7 +303,6 @@ private:
     // What the decoding did over the whole run, where decoding runs in the background.
     void reportDecodes()
     {
-#ifdef BENCH_COUNTS_DECODES
         const auto *provider = dynamic_cast<const imaging::BackgroundPictureProvider *>(
             &static_cast<const qt::QtBackend &>(m_env.backend()).pictureProvider());
         if (!provider)
@@ -316,7 +312,6 @@ private:
         std::printf("decodes_cancelled %d\n", counts.decodesCancelled);
         std::printf("requests_dropped %d\n", counts.requestsDropped);
         std::printf("cache_hits %d\n", counts.cacheHits);
-#endif
     }
 
     [[noreturn]] void finish(int code)

@@ -1,5 +1,6 @@
 #include "app/form2.h"
 
+#include "core/constants.h"
 #include "settings/settingsfile.h"
 #include "core/texts.h"
 #include "views/form1.h"
@@ -31,43 +32,45 @@ Form2::~Form2() = default;
 
 void Form2::start()
 {
-    m_shared.Form1IsLoaded = 0;
-    m_shared.Form3IsLoaded = 0;
+    m_shared.Form1IsLoaded = false;
+    m_shared.Form3IsLoaded = false;
     m_shared.EXE_NAME = texts::ExeName;
-    m_shared.ScrollSpeed = 150;
+    m_shared.ScrollSpeed = core::ScrollSpeed;
     // Any style but the full-screen one opens the windowed view, so the program always
     // has a window to be ended from.
     if (m_settings.readWindowStyle() == texts::FullScreenMode) {
         FullScreenMode->setChecked(true);
-        m_shared.VisibleForm = 1;
+        m_shared.VisibleForm = core::FormId::FullScreen;
         ensureForm1().Form_Load();
     } else {
         WindowMode->setChecked(true);
-        m_shared.VisibleForm = 3;
+        m_shared.VisibleForm = core::FormId::Windowed;
         ensureForm3().Form_Load();
     }
 }
 
 views::View *Form2::currentView()
 {
-    if (m_shared.VisibleForm == 1)
+    switch (m_shared.VisibleForm) {
+    case core::FormId::FullScreen:
         return m_form1.get();
-    if (m_shared.VisibleForm == 3)
+    case core::FormId::Windowed:
         return m_form3.get();
+    case core::FormId::None:
+        break;
+    }
     return nullptr;
 }
 
 void Form2::IniWrite()
 {
     settings::IniValues v;
-    v.visibleForm = m_shared.VisibleForm;
-    v.hyouziMode = m_shared.HyouziMode;
+    v.visibleForm = int(m_shared.VisibleForm);
+    v.hyouziMode = int(m_shared.HyouziMode);
     v.path = m_shared.path;
-    if (views::View *view = currentView()) {
-        const core::ImageList &list = *view->controls().List1;
-        v.selectedImage = list.item(list.listIndex());
-    }
-    v.form3Loaded = m_shared.Form3IsLoaded == 1;
+    if (views::View *view = currentView())
+        v.selectedImage = view->selectedImage();
+    v.form3Loaded = m_shared.Form3IsLoaded;
     if (m_form3) {
         core::FormWindow &w = m_form3->window();
         v.width = w.width();
@@ -89,42 +92,23 @@ void Form2::showMenu()
     m_menu->popupAtCursor();
 }
 
-void Form2::setModeCheck(int mode, bool on)
+void Form2::setModeCheck(core::DisplayMode mode, bool on)
 {
     core::MenuItem *items[] = {ModeA, ModeB, ModeC};
-    items[mode]->setChecked(on);
+    items[int(mode)]->setChecked(on);
 }
 
-void Form2::chooseMode(int mode)
+void Form2::chooseMode(core::DisplayMode mode)
 {
-    for (int m = 0; m < 3; ++m)
+    for (core::DisplayMode m : core::AllDisplayModes)
         setModeCheck(m, m == mode);
     m_shared.HyouziMode = mode;
     if (views::View *view = currentView())
-        view->Lapper(0);
+        view->Lapper(core::Para::Redisplay);
     // Chosen while a switch is loading the other view's pictures: that view is the one
     // left on show, and its pictures must follow the marked mode too.
     if (m_switchTarget && m_switchTarget != currentView())
-        m_switchTarget->Lapper(0);
-}
-
-void Form2::copyList(views::View &source, views::View &target)
-{
-    const core::ImageList &from = *source.controls().List1;
-    const engine::ViewControls &to = target.controls();
-    to.List1->clear();
-    if (from.count() > 0) {
-        to.Label1->setVisible(false);
-        target.state().ListZero = 0;
-        for (int i = 0; i < from.count(); ++i)
-            to.List1->addItem(from.item(i));
-    } else {
-        to.Label1->setVisible(true);
-        target.state().ListZero = 1;
-        // The notice stands alone: a picture from an earlier visit is not left behind it.
-        target.state().NowPic->setVisible(false);
-    }
-    to.List1->setListIndex(from.listIndex());
+        m_switchTarget->Lapper(core::Para::Redisplay);
 }
 
 views::Form1 &Form2::ensureForm1()
@@ -146,7 +130,7 @@ void Form2::WindowMode_Click()
     if (WindowMode->checked())
         return;
     views::View &source = ensureForm1();
-    switchTo(source, ensureForm3(), 3, m_shared.Form3IsLoaded);
+    switchTo(source, ensureForm3(), core::FormId::Windowed, m_shared.Form3IsLoaded);
 }
 
 void Form2::FullScreenMode_Click()
@@ -154,45 +138,38 @@ void Form2::FullScreenMode_Click()
     if (FullScreenMode->checked())
         return;
     views::View &source = ensureForm3();
-    switchTo(source, ensureForm1(), 1, m_shared.Form1IsLoaded);
+    switchTo(source, ensureForm1(), core::FormId::FullScreen, m_shared.Form1IsLoaded);
 }
 
-void Form2::switchTo(views::View &source, views::View &target, int targetVisibleForm,
-                     int targetLoaded)
+void Form2::switchTo(views::View &source, views::View &target, core::FormId targetVisibleForm,
+                     bool targetLoaded)
 {
-    const engine::ViewControls &from = source.controls();
-    const engine::ViewControls &to = target.controls();
     views::View *outerTarget = std::exchange(m_switchTarget, &target);
 
-    if (targetLoaded != 0) {
-        if (to.File1->setPath(m_shared.path)) {
-            copyList(source, target);
-            target.Lapper(0);
+    if (targetLoaded) {
+        if (target.listPath()) {
+            // An empty carried list hides the target's picture too: the notice stands alone.
+            target.adoptList(source);
         } else {
             // The folder can no longer be listed: the scan falls back to the program's own.
-            target.state().NowPic->setVisible(false);
-            target.browser().ReScan();
+            target.rescan();
         }
     } else {
         IniWrite();
         target.Form_Load();
     }
 
-    WindowMode->setChecked(targetVisibleForm == 3);
-    FullScreenMode->setChecked(targetVisibleForm == 1);
+    WindowMode->setChecked(targetVisibleForm == core::FormId::Windowed);
+    FullScreenMode->setChecked(targetVisibleForm == core::FormId::FullScreen);
     m_shared.VisibleForm = targetVisibleForm;
     // The source stays on show while the target loads, so the user may have moved it
     // meanwhile; its folder list is read now to carry where it is at the end. Nothing
     // else touches the source during the switch.
-    const std::string carried = from.Dir1->list(from.Dir1->listIndex());
-    to.Drive1->setDrive(carried);
-    to.Dir1->setPath(carried);
+    target.pointAt(source.carriedFolder());
     // A path moved on during the load (a drop, a folder opened in the source) leaves
     // the target listing the folder it loaded: list the current one.
-    if (to.File1->path() != m_shared.path) {
-        target.state().NowPic->setVisible(false);
-        target.browser().ReScan();
-    }
+    if (!target.listsPath())
+        target.rescan();
     source.window().hide();
     target.window().show();
     m_switchTarget = outerTarget;

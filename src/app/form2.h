@@ -25,9 +25,9 @@ public:
 
     void start();
     void IniWrite();
-    void ModeA_Click() { chooseMode(0); }
-    void ModeB_Click() { chooseMode(1); }
-    void ModeC_Click() { chooseMode(2); }
+    void ModeA_Click() { chooseMode(core::DisplayMode::A); }
+    void ModeB_Click() { chooseMode(core::DisplayMode::B); }
+    void ModeC_Click() { chooseMode(core::DisplayMode::C); }
     void WindowMode_Click();
     void FullScreenMode_Click();
 
@@ -45,15 +45,14 @@ public:
     // Host
     void showMenu() override;
     void exitProgram() override;
-    void setModeCheck(int mode, bool on) override;
+    void setModeCheck(core::DisplayMode mode, bool on) override;
 
 private:
-    void chooseMode(int mode);
+    void chooseMode(core::DisplayMode mode);
     views::Form1 &ensureForm1();
     views::Form3 &ensureForm3();
-    void copyList(views::View &source, views::View &target);
-    void switchTo(views::View &source, views::View &target, int targetVisibleForm,
-                  int targetLoaded);
+    void switchTo(views::View &source, views::View &target, core::FormId targetVisibleForm,
+                  bool targetLoaded);
 
     core::Environment &m_env;
     const settings::SettingsFile &m_settings;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events.h"
+#include "core/picturesource.h"
 
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ public:
     virtual bool load(const std::string &file) = 0;
     virtual double width() const = 0;   // pixel width x tppX
     virtual double height() const = 0;  // pixel height x tppY
+    // What the last load read from the header; empty before a load and after a
+    // failed one. The window system's picture boxes draw from it.
+    virtual const PictureSource &source() const
+    {
+        static const PictureSource none;
+        return none;
+    }
     // Full names of the pictures likely wanted next, nearest first: they may be
     // decoded ahead. Changes nothing the box reports.
     virtual void readAhead(const std::vector<std::string> &files) { (void)files; }

@@ -25,7 +25,7 @@ public:
     virtual FileList *addFileList() = 0;
     virtual ImageList *addImageList() = 0;
     virtual Button *addButton(const std::string &caption, double fontPoints) = 0;
-    virtual PictureBox *addPictureBox(bool border) = 0;
+    virtual PictureBox *addPictureBox() = 0;
     virtual DecodeBox *addDecodeBox() = 0;
     virtual Label *addLabel(const std::string &caption, double fontPoints) = 0;
 

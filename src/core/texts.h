@@ -2,6 +2,8 @@
 
 // The program's own texts: settings file, keys and values, menu captions, notices. UTF-8.
 
+#include "core/codes.h"
+
 namespace texts {
 
 inline constexpr const char *SettingsFileName = "ぴとりかの設定.ini";
@@ -23,12 +25,12 @@ inline constexpr const char *ModeB = "モードＢ（拡大）";
 inline constexpr const char *ModeC = "モードＣ（最大化）";
 // The display modes' texts by mode number 0, 1, 2.
 inline constexpr const char *DisplayModes[] = {ModeA, ModeB, ModeC};
+inline const char *displayMode(core::DisplayMode mode)
+{
+    return DisplayModes[int(mode)];
+}
 
 inline constexpr const char *DefaultLastImage = "/////////*";
-inline constexpr const char *DefaultWidth = "6000";
-inline constexpr const char *DefaultHeight = "4500";
-inline constexpr const char *DefaultTop = "0";
-inline constexpr const char *DefaultLeft = "0";
 
 inline constexpr const char *ExeName = "ぴとりか";
 inline constexpr const char *NoGraphicFiles = "There are no Graphic Files";

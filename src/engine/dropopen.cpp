@@ -13,14 +13,11 @@ void Engine::DropOpen(const core::DropPaths &paths)
     const int attributes = os::fileAttributes(dropped);
 
     if (attributes == os::AttributeDirectory) {
-        m_state.OutFlag = "OUT";
+        m_state.OutFlag = true;
         if (!m_c.Dir1->setPath(dropped) || !m_c.Drive1->setDrive(dropped))
             return;
-        if (dropped == m_shared.path)
-            return;
-        m_shared.path = dropped;
-        m_state.NowPic->setVisible(false);
-        ReScan();
+        if (dropped != m_shared.path)
+            openFolder(dropped);
         return;
     }
     if (attributes != os::AttributeFile || !IsImageName(dropped))
@@ -33,7 +30,7 @@ void Engine::DropOpen(const core::DropPaths &paths)
     const std::string folder = cut == 0 ? std::string("/") : dropped.substr(0, cut);
     const std::string file = dropped.substr(cut + 1);
 
-    m_state.OutFlag = "OUT";
+    m_state.OutFlag = true;
     if (!m_c.Dir1->setPath(folder) || !m_c.Drive1->setDrive(dropped))
         return;
 
@@ -45,7 +42,7 @@ void Engine::DropOpen(const core::DropPaths &paths)
             if (list.item(i) == file)
                 list.setListIndex(i);
         }
-        Lapper(0);
+        Lapper(core::Para::Redisplay);
         return;
     }
 
@@ -55,15 +52,7 @@ void Engine::DropOpen(const core::DropPaths &paths)
         return;
     m_shared.path = folder;
     m_state.NowPic->setVisible(false);
-    list.setVisible(false);
-    m_c.Command2->setVisible(false);
-    list.clear();
-    const int candidate = addImageNames(file);
-    if (list.count() == 0) {
-        showEmpty();   // the dropped file vanished meanwhile
-        return;
-    }
-    showListed(candidate);
+    listAfresh(file);   // empty when the dropped file vanished meanwhile
 }
 
 } // namespace engine

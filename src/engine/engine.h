@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/codes.h"
 #include "engine/sharedstate.h"
 #include "engine/viewpolicy.h"
 #include "engine/viewstate.h"
@@ -23,13 +24,22 @@ public:
 
     void FirstScan();
     void ReScan();
-    void Lapper(int Para);
+    void Lapper(core::Para Para);
+    // Button: the mouse button whose press steps, core::StepForward or core::StepBack.
+    // Button: the mouse button whose press steps, core::StepForward or core::StepBack.
     void StepList(int Button);
     void KeyDown(core::KeyEvent &key);
     void DropOpen(const core::DropPaths &paths);
     // The fallback when a folder cannot be opened: the program's own folder becomes
     // path, the folder list and drive selector follow (flag set first), and it is scanned.
     void openProgramFolder();
+    // The same without the flag and the scan: path and the controls on the program's folder.
+    void pointAtProgramFolder();
+    // Makes folder the current one, lists it afresh and shows its first picture; the
+    // picture of the folder left is not kept up meanwhile.
+    void openFolder(const std::string &folder);
+    // Takes another view's list and its selection, without scanning, and shows it.
+    void adoptList(const core::ImageList &from);
 
     // Folder part + separator + name, as the loaders open it.
     std::string fullName(const std::string &name) const;
@@ -39,7 +49,7 @@ private:
     class Display;
 
     void stepOnce(int Button);
-    void showSelection(int Para);
+    void showSelection(core::Para Para);
     void runPending();
     void TurnForward();
     void TurnBack();
@@ -49,6 +59,9 @@ private:
     void load(Loader loader, const std::string &name);
     void rescanFrom(bool afterFallback);
     int addImageNames(const std::string &wanted);   // index of wanted, else 0
+    // The list made anew from the file list, wanted selected (else the first), shown.
+    void listAfresh(const std::string &wanted);
+    void markListed(int index);   // a filled list: selection, no notice
     void showListed(int index);
     void showEmpty();
     void setCaption(const std::string &text);

@@ -7,14 +7,14 @@ namespace engine {
 void Engine::KeyDown(core::KeyEvent &key)
 {
     if (key.keyCode == core::KeySpace && key.shift == core::ShiftKey) {
-        StepList(2);
+        StepList(core::StepBack);
         key.keyCode = 0;
     }
     if (key.keyCode == core::KeySpace) {
-        StepList(1);
+        StepList(core::StepForward);
         key.keyCode = 0;
     }
-    if (m_shared.HyouziMode != 2)
+    if (m_shared.HyouziMode != core::DisplayMode::C)
         return;
     switch (key.keyCode) {
     case core::KeyLeft:

@@ -20,7 +20,7 @@ std::string Engine::fullName(const std::string &name) const
 
 void Engine::load(Loader loader, const std::string &name)
 {
-    if (m_state.ListZero == 1 || name.empty())
+    if (m_state.ListZero || name.empty())
         return;
     core::PictureBox *slot = loader == Loader::Now    ? m_state.NowPic
                                  : loader == Loader::Prev ? m_state.PrevPic

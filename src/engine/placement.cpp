@@ -16,12 +16,12 @@ SlotPlace placeImage(const FitInput &in)
 
     const bool fits = windowed ? (w <= VW / in.tppX && h <= VH / in.tppY)
                                : (w <= in.screenW && h <= in.screenH);
-    if (in.mode == 0 && fits)
+    if (in.mode == core::DisplayMode::A && fits)
         return {(VW - w * in.tppX) / 2, (VH - h * in.tppY) / 2, in.pictureW, in.pictureH, true};
 
     // The full-screen view compares with a fixed 4:3, not the screen's own shape.
     double r = windowed ? (w / VW - h / VH) : (w / 4 - h / 3);
-    if (in.mode == 2)
+    if (in.mode == core::DisplayMode::C)
         r = -r;
     if (r >= 0) {
         const double fitted = double(roundEven(h * (VW / in.pictureW) * in.tppY));

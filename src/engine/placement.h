@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/codes.h"
 #include "engine/viewpolicy.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ struct SlotPlace {
 
 struct FitInput {
     ViewKind kind = ViewKind::Windowed;
-    int mode = 0;              // display mode 0, 1, 2
+    core::DisplayMode mode = core::DisplayMode::A;
     double pictureW = 0.0;     // decoded picture in twips
     double pictureH = 0.0;
     Viewport view;             // twips

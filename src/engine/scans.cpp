@@ -23,12 +23,31 @@ int Engine::addImageNames(const std::string &wanted)
     return candidate;
 }
 
-void Engine::showListed(int index)
+void Engine::markListed(int index)
 {
-    m_state.ListZero = 0;
+    m_state.ListZero = false;
     m_c.List1->setListIndex(index);
     m_c.Label1->setVisible(false);
-    Lapper(0);
+}
+
+void Engine::showListed(int index)
+{
+    markListed(index);
+    Lapper(core::Para::Redisplay);
+}
+
+void Engine::adoptList(const core::ImageList &from)
+{
+    core::ImageList &list = *m_c.List1;
+    list.clear();
+    // Both lists keep the same order, so the entries land where they stood.
+    for (int i = 0; i < from.count(); ++i)
+        list.addItem(from.item(i));
+    if (list.count() == 0)
+        showEmpty();
+    else
+        markListed(from.listIndex());
+    Lapper(core::Para::Redisplay);
 }
 
 void Engine::FirstScan()
@@ -47,43 +66,60 @@ void Engine::ReScan()
     rescanFrom(false);
 }
 
-void Engine::openProgramFolder()
+void Engine::pointAtProgramFolder()
 {
-    m_state.OutFlag = "OUT";
     m_shared.path = m_programFolder;
     m_c.Dir1->setPath(m_shared.path);
     m_c.File1->setPath(m_shared.path);
     m_c.Drive1->setDrive(m_shared.path);
+}
+
+void Engine::openProgramFolder()
+{
+    m_state.OutFlag = true;
+    pointAtProgramFolder();
     rescanFrom(true);
 }
 
 void Engine::rescanFrom(bool afterFallback)
 {
-    core::ImageList &list = *m_c.List1;
     if (!m_c.File1->setPath(m_shared.path)) {
         if (afterFallback) {
             // Not even the program's own folder can be listed: stop in the empty state.
-            list.clear();
+            m_c.List1->clear();
             showEmpty();
             return;
         }
         openProgramFolder();
         return;
     }
-    m_c.List1->setVisible(false);
+    listAfresh(std::string());
+}
+
+void Engine::listAfresh(const std::string &wanted)
+{
+    core::ImageList &list = *m_c.List1;
+    list.setVisible(false);
     m_c.Command2->setVisible(false);
     list.clear();
-    addImageNames(std::string());
+    const int candidate = addImageNames(wanted);
     if (list.count() == 0) {
         showEmpty();
         return;
     }
-    showListed(0);
+    showListed(candidate);
+}
+
+void Engine::openFolder(const std::string &folder)
+{
+    m_shared.path = folder;
+    m_state.NowPic->setVisible(false);
+    ReScan();
 }
 
 void Engine::showEmpty()
 {
-    m_state.ListZero = 1;
+    m_state.ListZero = true;
     m_state.NowPic->setVisible(false);
     setCaption(m_shared.EXE_NAME + " " + m_shared.path);
     m_c.Label1->setVisible(true);

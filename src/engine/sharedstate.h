@@ -1,17 +1,20 @@
 #pragma once
 
+#include "core/codes.h"
+#include "core/constants.h"
+
 #include <string>
 
 namespace engine {
 
 // The state both views share; the application object owns the one instance.
 struct SharedState {
-    int VisibleForm = 0;      // 1 full-screen view, 3 windowed view, 0 before start-up chose
-    int HyouziMode = 0;       // display mode: 0 A (standard), 1 B (enlarge), 2 C (maximise)
+    core::FormId VisibleForm = core::FormId::None;
+    core::DisplayMode HyouziMode = core::DisplayMode::A;
     std::string path;         // the current folder
-    int Form1IsLoaded = 0;
-    int Form3IsLoaded = 0;
-    int ScrollSpeed = 150;    // twips per arrow key in mode C
+    bool Form1IsLoaded = false;   // the view's load has begun
+    bool Form3IsLoaded = false;
+    int ScrollSpeed = core::ScrollSpeed;   // twips per arrow key in mode C
     std::string EXE_NAME;     // product name, head of the windowed caption
 };
 

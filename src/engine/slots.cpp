@@ -13,12 +13,16 @@ namespace {
 // The entries a display will likely be asked for next, nearest first: after a
 // step those further on in its direction, after a redisplay both neighbours
 // and then the one after the next.
-std::vector<int> upcoming(int Para, int index)
+std::vector<int> upcoming(core::Para Para, int index)
 {
-    if (Para == 2)
+    switch (Para) {
+    case core::Para::Forward:
         return {index + 1, index + 2, index + 3};
-    if (Para == 1)
+    case core::Para::Back:
         return {index - 1, index - 2, index - 3};
+    case core::Para::Redisplay:
+        break;
+    }
     return {index + 1, index - 1, index + 2};
 }
 
@@ -47,11 +51,11 @@ Engine::Engine(SharedState &shared, ViewState &state, ViewControls controls, Vie
 {
 }
 
-void Engine::Lapper(int Para)
+void Engine::Lapper(core::Para Para)
 {
     if (m_running) {
         // A redisplay asked for meanwhile supersedes the steps queued before it.
-        if (Para == 0) {
+        if (Para == core::Para::Redisplay) {
             m_pendingRedisplay = true;
             m_pendingSteps = 0;
         }
@@ -63,10 +67,10 @@ void Engine::Lapper(int Para)
 
 void Engine::StepList(int Button)
 {
-    if (Button != 1 && Button != 2)
+    if (Button != core::StepForward && Button != core::StepBack)
         return;
     if (m_running) {
-        m_pendingSteps += Button == 1 ? 1 : -1;
+        m_pendingSteps += Button == core::StepForward ? 1 : -1;
         return;
     }
     Display running(*this);
@@ -76,15 +80,15 @@ void Engine::StepList(int Button)
 void Engine::stepOnce(int Button)
 {
     core::ImageList &list = *m_c.List1;
-    if (Button == 1) {
+    if (Button == core::StepForward) {
         if (list.listIndex() < list.count() - 1) {
             list.setListIndex(list.listIndex() + 1);
-            showSelection(2);
+            showSelection(core::Para::Forward);
         }
-    } else if (Button == 2) {
+    } else if (Button == core::StepBack) {
         if (list.listIndex() > 0) {
             list.setListIndex(list.listIndex() - 1);
-            showSelection(1);
+            showSelection(core::Para::Back);
         }
     }
 }
@@ -99,7 +103,7 @@ void Engine::runPending()
         m_pendingSteps = 0;
         m_pendingRedisplay = false;
         if (!redisplay && (net == 1 || net == -1)) {
-            stepOnce(net == 1 ? 1 : 2);
+            stepOnce(net == 1 ? core::StepForward : core::StepBack);
             continue;
         }
         core::ImageList &list = *m_c.List1;
@@ -110,30 +114,30 @@ void Engine::runPending()
                 continue;   // already at the end: a refused step shows nothing
             list.setListIndex(to);
         }
-        showSelection(0);
+        showSelection(core::Para::Redisplay);
     }
 }
 
-void Engine::showSelection(int Para)
+void Engine::showSelection(core::Para Para)
 {
     core::ImageList &list = *m_c.List1;
     setCaption(m_shared.EXE_NAME + " " + m_shared.path + " -" + list.item(list.listIndex()) + "-");
 
     // The index and the count are read afresh at each test: a yield may change them.
-    if (Para == 0) {
+    if (Para == core::Para::Redisplay) {
         LoadNow(list.item(list.listIndex()));
         if (list.listIndex() > 0)
             LoadPrev(list.item(list.listIndex() - 1));
         if (list.listIndex() < list.count() - 1)
             LoadNext(list.item(list.listIndex() + 1));
-    } else if (Para == 1) {
+    } else if (Para == core::Para::Back) {
         m_state.NowPic->setVisible(false);
         TurnBack();
         m_state.NowPic->setVisible(true);
         yieldTimes(1);
         if (list.listIndex() > 0)
             LoadPrev(list.item(list.listIndex() - 1));
-    } else if (Para == 2) {
+    } else if (Para == core::Para::Forward) {
         m_state.NowPic->setVisible(false);
         TurnForward();
         m_state.NowPic->setVisible(true);
@@ -143,7 +147,7 @@ void Engine::showSelection(int Para)
     }
 
     // A hint for decoding ahead; it changes nothing the slots show.
-    if (Para >= 0 && Para <= 2 && m_state.ListZero != 1 && list.listIndex() >= 0) {
+    if (!m_state.ListZero && list.listIndex() >= 0) {
         std::vector<std::string> files;
         for (int i : upcoming(Para, list.listIndex())) {
             if (i >= 0 && i < list.count())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/codes.h"
 #include "core/controls.h"
 
 #include <string>
@@ -8,7 +9,7 @@ namespace engine {
 
 // One view's own record. Edges and areas are kept in 32 bits so wide screens lay out too.
 struct ViewState {
-    int ListZero = 0;                         // 1 while the image list is empty
+    bool ListZero = false;                    // while the image list is empty
     int ScreenW = 0;                          // screen in pixels
     int ScreenH = 0;
     core::PictureBox *PrevPic = nullptr;  // slot ring: previous, current, next
@@ -18,8 +19,8 @@ struct ViewState {
     int ListEdge = 0;                         // twips: left edge of the right hot zone
     int AreaW = 0;                            // windowed view: display area in twips
     int AreaH = 0;
-    int LoadState = 0;                        // windowed view: 2 loading, 1 layout only, 0 normal
-    std::string OutFlag;                      // "OUT" swallows the next change event that reads it
+    core::LoadPhase LoadState = core::LoadPhase::Normal;   // windowed view
+    bool OutFlag = false;                     // swallows the next change event that reads it
 };
 
 // The controls of one view that the browsing routines work on.

@@ -24,18 +24,13 @@ QtButton::QtButton(QWidget *parent, const core::ScreenMetrics &screen, const std
 {
     button()->setFont(panelFont(fontPoints));
     button()->setAttribute(Qt::WA_NoMousePropagation);
-    m_clicked = QObject::connect(button(), &QPushButton::clicked, button(), [this] {
+    QObject::connect(button(), &QPushButton::clicked, button(), [this] {
         if (onClick) {
             core::Handler handler = onClick;   // the handler may replace itself
             handler();
         }
     });
     watch(&onMouseDown, nullptr, nullptr);
-}
-
-QtButton::~QtButton()
-{
-    QObject::disconnect(m_clicked);
 }
 
 } // namespace qt

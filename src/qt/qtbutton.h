@@ -17,12 +17,9 @@ QFont panelFont(double points);
 class QtButton : public QtControl<core::Button> {
 public:
     QtButton(QWidget *parent, const core::ScreenMetrics &screen, const std::string &caption, double fontPoints);
-    ~QtButton() override;
 
     QPushButton *button() const { return static_cast<QPushButton *>(m_widget); }
 
-private:
-    QMetaObject::Connection m_clicked;
 };
 
 } // namespace qt

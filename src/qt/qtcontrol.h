@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,6 +15,11 @@
 // Qt side of every control: keeps the twips geometry the logic set (fractions
 // included) and places the widget at the nearest whole pixels; forwards mouse
 // and drop events to the control's handlers.
+//
+// Ownership, the same for every control: a control owns its widget. The widget
+// carries the event forwarders and connections that point into the control, so the
+// control deletes it when it goes (unless the widget's parent deleted it first), and
+// nothing of the control can be reached from a widget that outlives it.
 
 namespace qt {
 
@@ -41,11 +47,14 @@ template <class Interface>
 class QtControl : public Interface {
 public:
     QtControl(QWidget *widget, const core::ScreenMetrics &screen)
-        : m_widget(widget), m_screen(screen)
+        : m_widget(widget), m_owned(widget), m_screen(screen)
     {
         m_widget->hide();
         applyGeometry();
     }
+    ~QtControl() override { delete m_owned.data(); }
+    QtControl(const QtControl &) = delete;
+    QtControl &operator=(const QtControl &) = delete;
 
     double left() const override { return m_left; }
     double top() const override { return m_top; }
@@ -85,6 +94,7 @@ protected:
     }
 
     QWidget *m_widget;
+    QPointer<QWidget> m_owned;   // null once a parent deleted the widget
     const core::ScreenMetrics &m_screen;
     double m_left = 0.0;
     double m_top = 0.0;

@@ -27,13 +27,8 @@ QtDriveSelector::QtDriveSelector(QWidget *parent, core::Environment &env)
     box->setCurrentIndex(index >= 0 ? index : (box->count() > 0 ? 0 : -1));
 
     // Only the user's picks arrive here: assignments block the box's signals.
-    m_picked = QObject::connect(box, &QComboBox::currentIndexChanged, box, [this](int) { raiseChange(); });
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [this](int) { raiseChange(); });
     watch(nullptr, nullptr, nullptr);
-}
-
-QtDriveSelector::~QtDriveSelector()
-{
-    QObject::disconnect(m_picked);
 }
 
 std::string QtDriveSelector::tokenFor(const std::string &root)

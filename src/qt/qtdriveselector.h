@@ -17,7 +17,6 @@ namespace qt {
 class QtDriveSelector : public QtControl<core::DriveSelector> {
 public:
     QtDriveSelector(QWidget *parent, core::Environment &env);
-    ~QtDriveSelector() override;
 
     std::string drive() const override;
     bool setDrive(const std::string &path) override;
@@ -33,7 +32,6 @@ private:
     void raiseChange();
 
     core::Environment &m_env;
-    QMetaObject::Connection m_picked;
 };
 
 } // namespace qt

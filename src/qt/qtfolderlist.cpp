@@ -1,6 +1,7 @@
 #include "qt/qtfolderlist.h"
 
 #include "core/environment.h"
+#include "core/folderpath.h"
 #include "system/namecompare.h"
 #include "qt/qtdriveselector.h"
 
@@ -23,9 +24,10 @@ std::string joinPath(const std::string &folder, const std::string &name)
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-std::string cleanPath(const std::string &path)
+std::string parentOf(const std::string &folder)
 {
-    return QDir::cleanPath(QString::fromStdString(path)).toStdString();
+    const size_t slash = folder.find_last_of('/');
+    return slash == 0 ? "/" : folder.substr(0, slash);
 }
 
 // The visible subfolders of a folder in the file lists' name order; false when
@@ -105,13 +107,13 @@ QtFolderList::QtFolderList(QWidget *parent, core::Environment &env)
     auto *filter = new KeyAndMouse(this, lw);
     lw->installEventFilter(filter);
     lw->viewport()->installEventFilter(filter);
-    m_doubleClicked = QObject::connect(lw, &QListWidget::itemDoubleClicked, lw,
+    QObject::connect(lw, &QListWidget::itemDoubleClicked, lw,
                                        [this](QListWidgetItem *) { openHighlighted(); });
     watch(&onMouseDown, nullptr, nullptr, lw->viewport());
 
     // Starts on the working folder, else on the current folder of the drive of "/",
     // else of the first drive that opens.
-    if (open(cleanPath(QDir::currentPath().toStdString())))
+    if (open(core::cleanPath(QDir::currentPath().toStdString())))
         return;
     const core::DriveTable &drives = env.drives();
     const std::string rootDrive = drives.driveOf("/");
@@ -121,11 +123,6 @@ QtFolderList::QtFolderList(QWidget *parent, core::Environment &env)
         if (open(drives.currentFolder(root)))
             return;
     }
-}
-
-QtFolderList::~QtFolderList()
-{
-    QObject::disconnect(m_doubleClicked);
 }
 
 bool QtFolderList::setPath(const std::string &folderOrDrive)
@@ -139,7 +136,7 @@ bool QtFolderList::setPath(const std::string &folderOrDrive)
     if (folder.empty() || folder.front() != '/')
         return false;
     const std::string before = m_path;
-    if (!open(cleanPath(folder)))
+    if (!open(core::cleanPath(folder)))
         return false;
     if (m_path != before && onChange) {
         core::Handler handler = onChange;   // the handler may replace itself
@@ -154,17 +151,17 @@ bool QtFolderList::open(const std::string &folder)
     if (!readSubfolders(folder, names))
         return false;
 
-    // Ancestors from the drive's root (or "/" off every drive) down to the folder itself.
-    std::string top = m_env.drives().driveOf(folder);
-    if (top.empty())
-        top.push_back('/');
-    std::vector<std::string> chain;
-    for (std::string p = folder; ; ) {
-        chain.push_back(p);
-        if (p == top || p == "/")
+    // Ancestors from "/" down to the folder itself, across the mount points of drives
+    // nested in others, so the list can always go up. Only a folder off every drive
+    // shows ancestors that lie on no drive (there is always one while "/" is a drive).
+    const core::DriveTable &drives = m_env.drives();
+    const bool onDrive = !drives.driveOf(folder).empty();
+    std::vector<std::string> chain{folder};
+    while (chain.back() != "/") {
+        const std::string parent = parentOf(chain.back());
+        if (onDrive && drives.driveOf(parent).empty())
             break;
-        const size_t slash = p.find_last_of('/');
-        p = slash == 0 ? "/" : p.substr(0, slash);
+        chain.push_back(parent);
     }
     std::reverse(chain.begin(), chain.end());
 

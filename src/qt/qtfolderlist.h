@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-// The folder list: the open folder's ancestors from its drive's root down, the open
-// folder, then its subfolders. Entry indices follow the open folder: -1 is the open
-// folder, 0 and up its subfolders, -2 its parent, -3 the parent's parent and so on.
+// The folder list: the open folder's ancestors from "/" down, the open folder, then
+// its subfolders. Entry indices follow the open folder: -1 is the open folder,
+// 0 and up its subfolders, -2 its parent, -3 the parent's parent and so on.
 
 namespace core { class Environment; }
 
@@ -19,7 +19,6 @@ namespace qt {
 class QtFolderList : public QtControl<core::FolderList> {
 public:
     QtFolderList(QWidget *parent, core::Environment &env);
-    ~QtFolderList() override;
 
     std::string path() const override { return m_path; }
     bool setPath(const std::string &folderOrDrive) override;
@@ -39,7 +38,6 @@ private:
     std::string m_path;
     std::vector<std::string> m_entries;   // full paths, one per row
     int m_openRow = -1;
-    QMetaObject::Connection m_doubleClicked;
 };
 
 } // namespace qt

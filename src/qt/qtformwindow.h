@@ -44,7 +44,7 @@ public:
     core::FileList *addFileList() override;
     core::ImageList *addImageList() override;
     core::Button *addButton(const std::string &caption, double fontPoints) override;
-    core::PictureBox *addPictureBox(bool border) override;
+    core::PictureBox *addPictureBox() override;
     core::DecodeBox *addDecodeBox() override;
     core::Label *addLabel(const std::string &caption, double fontPoints) override;
 
@@ -69,7 +69,6 @@ public:
 
 private:
     class Surface;
-    class KeyPreview;
 
     template <class T>
     T *adopt(std::unique_ptr<T> control);
@@ -81,6 +80,8 @@ private:
 
     core::Environment &m_env;
     imaging::PictureProvider &m_pictures;
+    // The window holds one view: its picture boxes and decoding box read ahead together.
+    const imaging::ReadAheadContext m_pictureContext = imaging::ReadAheadContext::make();
     const core::ScreenMetrics &m_screen;
     core::WindowStyle m_style;
     std::unique_ptr<QWidget> m_widget;

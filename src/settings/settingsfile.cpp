@@ -14,8 +14,6 @@ namespace settings {
 
 namespace {
 
-constexpr std::size_t ReadBufferSize = 256;  // bytes, the closing zero byte included
-
 std::optional<std::u32string> cutByRule(const std::u32string &text, std::size_t n, ReadRule rule)
 {
     switch (rule) {
@@ -113,12 +111,11 @@ std::string SettingsFile::readLastImage() const
         .value_or(withoutTerminator(texts::DefaultLastImage));
 }
 
-double SettingsFile::readGeometry(const char *key, const char *defaultText) const
+double SettingsFile::readGeometry(const GeometryKey &key) const
 {
-    const std::optional<std::string> text = read(key, defaultText, ReadRule::ByteCount);
-    if (const std::optional<double> value = parseGeometry(text.value_or("")))
-        return *value;
-    return parseGeometry(defaultText).value_or(0.0);
+    const std::optional<std::string> text =
+        read(key.key, geometryText(key.defaultTwips).value_or(""), ReadRule::ByteCount);
+    return parseGeometry(text.value_or("")).value_or(key.defaultTwips);
 }
 
 } // namespace settings

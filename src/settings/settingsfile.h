@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/constants.h"
+#include "core/texts.h"
 #include "settings/inivalues.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -16,6 +19,16 @@ enum class ReadRule {
     ByteCount,   // the first n characters
     Terminator,  // the characters before the first "*"; no "*" means unusable
 };
+
+// A key of the windowed view's size and place, and its value when nothing is stored.
+struct GeometryKey {
+    const char *key;
+    double defaultTwips;
+};
+inline constexpr GeometryKey WindowWidth{texts::KeyWidth, core::DefaultWindowWidth};
+inline constexpr GeometryKey WindowHeight{texts::KeyHeight, core::DefaultWindowHeight};
+inline constexpr GeometryKey WindowTop{texts::KeyTop, core::DefaultWindowTop};
+inline constexpr GeometryKey WindowLeft{texts::KeyLeft, core::DefaultWindowLeft};
 
 class SettingsFile {
 public:
@@ -36,14 +49,19 @@ public:
     std::string readLastFolder(const std::string &programFolder) const;
     // An unusable value gives the default's nine slashes, which name no file.
     std::string readLastImage() const;
-    // A value that is not a number gives defaultText's number.
-    double readGeometry(const char *key, const char *defaultText) const;
+    // A value that is not a number gives the key's default.
+    double readGeometry(const GeometryKey &key) const;
 
-    // IniWrite: one profile write per key, window style, display mode, folder,
-    // image, then the four geometry keys when the windowed view was initialised.
-    // A key whose value cannot be written keeps what the file held; false when
-    // any key was not written. Callers may ignore the result.
+    // IniWrite: window style, display mode, folder, image, then the four geometry
+    // keys when the windowed view was initialised, applied in that order and
+    // written to the file at once. A key whose value the file cannot carry keeps
+    // what the file held; the folder and the image go together (see the write).
+    // False when a key was left out or the file could not be written, which is
+    // also said on stderr. Callers may ignore the result.
     bool write(const IniValues &values) const;
+
+    // Bytes a read takes of a value, the closing zero byte included.
+    static constexpr std::size_t ReadBufferSize = 256;
 
 private:
     std::string m_filePath;

@@ -37,9 +37,9 @@ Form1::Form1(engine::SharedState &shared, Host &host, core::Environment &env,
 
 void Form1::Form_Load()
 {
-    if (m_shared.Form1IsLoaded == 1)
+    if (m_shared.Form1IsLoaded)
         return;
-    m_shared.Form1IsLoaded = 1;
+    m_shared.Form1IsLoaded = true;
     readDisplayMode(false);
     m_shared.path = m_settings.readLastFolder(m_env.programFolder());
     setSlots();

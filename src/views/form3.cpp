@@ -20,12 +20,6 @@ const std::vector<CreatedControl> createdControls = {
     {Part::Label1, 1560, 1440, 3135, 495, false},
 };
 
-struct GeometryKey {
-    const char *key;
-    const char *defaultText;
-    double fallback;
-};
-
 } // namespace
 
 Form3::Form3(engine::SharedState &shared, Host &host, core::Environment &env,
@@ -44,10 +38,10 @@ Form3::Form3(engine::SharedState &shared, Host &host, core::Environment &env,
 
 void Form3::Form_Load()
 {
-    if (m_shared.Form3IsLoaded == 1)
+    if (m_shared.Form3IsLoaded)
         return;
-    m_shared.Form3IsLoaded = 1;
-    m_state.LoadState = 2;
+    m_shared.Form3IsLoaded = true;
+    m_state.LoadState = core::LoadPhase::Loading;
     const core::ScreenMetrics &screen = m_env.screen();
     m_state.ScreenW = screen.widthPx;
     m_state.ScreenH = screen.heightPx;
@@ -58,34 +52,32 @@ void Form3::Form_Load()
     core::FormWindow &form = window();
     const double limitX = m_state.ScreenW * screen.tppX;
     const double limitY = m_state.ScreenH * screen.tppY;
-    form.setWidth(validatedGeometry(m_settings.readGeometry(texts::KeyWidth, texts::DefaultWidth),
-                                    limitX, 6000));
-    form.setHeight(validatedGeometry(
-        m_settings.readGeometry(texts::KeyHeight, texts::DefaultHeight), limitY, 4500));
-    form.setTop(validatedGeometry(m_settings.readGeometry(texts::KeyTop, texts::DefaultTop),
-                                  limitY, 0));
-    form.setLeft(validatedGeometry(m_settings.readGeometry(texts::KeyLeft, texts::DefaultLeft),
-                                   limitX, 0));
+    const auto remembered = [this](const settings::GeometryKey &key, double limit) {
+        return validatedGeometry(m_settings.readGeometry(key), limit, key.defaultTwips);
+    };
+    form.setWidth(remembered(settings::WindowWidth, limitX));
+    form.setHeight(remembered(settings::WindowHeight, limitY));
+    form.setTop(remembered(settings::WindowTop, limitY));
+    form.setLeft(remembered(settings::WindowLeft, limitX));
 
     setSlots();
-    m_state.LoadState = 1;
+    m_state.LoadState = core::LoadPhase::LayoutOnly;
     Relayout();
-    m_state.LoadState = 2;
+    m_state.LoadState = core::LoadPhase::Loading;
     pointAtPath();
     m_engine->FirstScan();
     form.show();
-    m_state.LoadState = 1;
+    m_state.LoadState = core::LoadPhase::LayoutOnly;
     Relayout();
-    m_state.LoadState = 0;
+    m_state.LoadState = core::LoadPhase::Normal;
 }
 
 void Form3::Relayout()
 {
     core::FormWindow &form = window();
-    if (form.minimized() || m_state.LoadState == 2)
+    if (form.minimized() || m_state.LoadState == core::LoadPhase::Loading)
         return;
-    const double w = form.width();
-    const double panel = w / 3 < PanelWidth ? w / 3 : PanelWidth;
+    const double panel = windowedPanelWidth(form.width());
     for (core::Control *c : std::initializer_list<core::Control *>{
              m_c.Command2, m_c.List1, m_c.Dir1, m_c.Drive1})
         c->setWidth(panel);
@@ -98,8 +90,8 @@ void Form3::Relayout()
     m_state.AreaW = l.AreaW;
     m_state.AreaH = l.AreaH;
     applyPanels(l);
-    if (m_c.List1->count() >= 1 && m_state.LoadState != 1)
-        Lapper(0);
+    if (m_c.List1->count() >= 1 && m_state.LoadState != core::LoadPhase::LayoutOnly)
+        Lapper(core::Para::Redisplay);
 }
 
 } // namespace views

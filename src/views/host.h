@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/codes.h"
+
 namespace views {
 
 // What a view needs of the application object that owns it.
@@ -8,7 +10,7 @@ public:
     virtual ~Host() = default;
     virtual void showMenu() = 0;                          // the settings menu at the pointer
     virtual void exitProgram() = 0;                       // save the settings, end at once
-    virtual void setModeCheck(int mode, bool on) = 0;     // display-mode items 0, 1, 2
+    virtual void setModeCheck(core::DisplayMode mode, bool on) = 0;   // the display-mode items
 };
 
 } // namespace views

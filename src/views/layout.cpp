@@ -25,9 +25,14 @@ static PanelLayout panels(double w, double h, double panel, double buttonWidth,
     return l;
 }
 
+double windowedPanelWidth(double w)
+{
+    return w / 3 < PanelWidth ? w / 3 : PanelWidth;
+}
+
 PanelLayout windowedLayout(double w, double h, const FixedSizes &fixed)
 {
-    const double panel = w / 3 < PanelWidth ? w / 3 : PanelWidth;
+    const double panel = windowedPanelWidth(w);
     PanelLayout l = panels(w, h, panel, panel, fixed, 400, 110, 430, 230);
     l.AreaW = int(roundEven(w - AreaWidthMargin));
     l.AreaH = int(roundEven(h - AreaHeightMargin));

@@ -33,6 +33,8 @@ struct FixedSizes {
     double labelHeight = 495.0;
 };
 
+// The side panels' width in a windowed view of outer width w: a third of it, at most PanelWidth.
+double windowedPanelWidth(double w);
 // Windowed view of outer size w x h (h already raised to the minimum).
 PanelLayout windowedLayout(double w, double h, const FixedSizes &fixed);
 // Full-screen view of size w x h; the panels keep their created width.

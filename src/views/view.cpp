@@ -30,9 +30,9 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
         case Part::Dir1: control = m_c.Dir1 = form.addFolderList(); break;
         case Part::Command2: control = m_c.Command2 = form.addButton(texts::Exit, 9.75); break;
         case Part::List1: control = m_c.List1 = form.addImageList(); break;
-        case Part::Picture1: control = m_c.Picture1 = form.addPictureBox(true); break;
-        case Part::Picture3: control = m_c.Picture3 = form.addPictureBox(true); break;
-        case Part::Picture4: control = m_c.Picture4 = form.addPictureBox(true); break;
+        case Part::Picture1: control = m_c.Picture1 = form.addPictureBox(); break;
+        case Part::Picture3: control = m_c.Picture3 = form.addPictureBox(); break;
+        case Part::Picture4: control = m_c.Picture4 = form.addPictureBox(); break;
         case Part::Picture2: m_c.Picture2 = form.addDecodeBox(); break;
         case Part::Label1: control = m_c.Label1 = form.addLabel(texts::NoGraphicFiles, 11.25); break;
         }
@@ -83,7 +83,7 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
 
     m_c.List1->onMouseUp = [this](const core::MouseEvent &e) {
         if (e.button == core::LeftButton)
-            m_engine->Lapper(0);
+            m_engine->Lapper(core::Para::Redisplay);
         else if (e.button == core::RightButton)
             m_host.showMenu();
     };
@@ -111,11 +111,11 @@ void View::readDisplayMode(bool clearMarksFirst)
 {
     const std::string stored = m_settings.readDisplayMode();
     if (clearMarksFirst) {
-        for (int mode = 0; mode < 3; ++mode)
+        for (core::DisplayMode mode : core::AllDisplayModes)
             m_host.setModeCheck(mode, false);
     }
-    for (int mode = 0; mode < 3; ++mode) {
-        if (stored == texts::DisplayModes[mode]) {
+    for (core::DisplayMode mode : core::AllDisplayModes) {
+        if (stored == texts::displayMode(mode)) {
             m_shared.HyouziMode = mode;
             m_host.setModeCheck(mode, true);
         }
@@ -164,12 +164,8 @@ void View::pointAtPath()
     m_pointing = true;
     const bool opened = m_c.Drive1->setDrive(m_shared.path) && m_c.Dir1->setPath(m_shared.path)
                         && m_c.File1->setPath(m_shared.path);
-    if (!opened) {
-        m_shared.path = m_env.programFolder();
-        m_c.Dir1->setPath(m_shared.path);
-        m_c.File1->setPath(m_shared.path);
-        m_c.Drive1->setDrive(m_shared.path);
-    }
+    if (!opened)
+        m_engine->pointAtProgramFolder();
     m_pointing = false;
 }
 
@@ -177,11 +173,11 @@ void View::DriveChanged()
 {
     if (m_pointing)
         return;
-    if (m_state.OutFlag == "OUT") {
-        m_state.OutFlag.clear();
+    if (m_state.OutFlag) {
+        m_state.OutFlag = false;
         return;
     }
-    const std::string remembered = m_c.Dir1->list(m_c.Dir1->listIndex());
+    const std::string remembered = carriedFolder();
     if (m_c.Dir1->setPath(m_c.Drive1->drive())) {
         // A drive's current folder is the one last opened on it. When the folder list
         // shows it already (the recovery below opened a highlighted folder while the
@@ -190,7 +186,7 @@ void View::DriveChanged()
         return;
     }
     // The drive cannot be read: put the previous folder and drive back.
-    m_state.OutFlag = "OUT";
+    m_state.OutFlag = true;
     if (!m_c.Dir1->setPath(remembered) || !m_c.Drive1->setDrive(remembered)) {
         // The remembered folder is gone too: fall back as a scan of a lost folder does.
         m_state.NowPic->setVisible(false);
@@ -203,8 +199,8 @@ void View::FolderChanged()
     if (m_pointing)
         return;
     // Only the windowed view's folder list takes the flag as a signal.
-    if (m_kind == engine::ViewKind::Windowed && m_state.OutFlag == "OUT") {
-        m_state.OutFlag.clear();
+    if (m_kind == engine::ViewKind::Windowed && m_state.OutFlag) {
+        m_state.OutFlag = false;
         return;
     }
     followFolderList();
@@ -212,12 +208,46 @@ void View::FolderChanged()
 
 void View::followFolderList()
 {
-    const std::string current = m_c.Dir1->list(m_c.Dir1->listIndex());
+    const std::string current = carriedFolder();
     if (current == m_shared.path)
         return;
-    m_shared.path = current;
-    m_state.NowPic->setVisible(false);
-    m_engine->ReScan();
+    m_engine->openFolder(current);
+}
+
+std::string View::selectedImage() const
+{
+    return m_c.List1->item(m_c.List1->listIndex());
+}
+
+std::string View::carriedFolder() const
+{
+    return m_c.Dir1->list(m_c.Dir1->listIndex());
+}
+
+bool View::listPath()
+{
+    return m_c.File1->setPath(m_shared.path);
+}
+
+bool View::listsPath() const
+{
+    return m_c.File1->path() == m_shared.path;
+}
+
+void View::adoptList(const View &source)
+{
+    m_engine->adoptList(*source.m_c.List1);
+}
+
+void View::pointAt(const std::string &folder)
+{
+    m_c.Drive1->setDrive(folder);
+    m_c.Dir1->setPath(folder);
+}
+
+void View::rescan()
+{
+    m_engine->openFolder(m_shared.path);
 }
 
 void View::ShowPanels(long long x)

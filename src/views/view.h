@@ -34,7 +34,7 @@ public:
 
     virtual void Form_Load() = 0;
 
-    void Lapper(int Para) { m_engine->Lapper(Para); }
+    void Lapper(core::Para Para) { m_engine->Lapper(Para); }
     engine::ViewState &state() { return m_state; }
     const engine::ViewControls &controls() const { return m_c; }
     core::FormWindow &window() { return *m_window; }
@@ -43,6 +43,15 @@ public:
     void DriveChanged();
     void FolderChanged();
     void ShowPanels(long long x);
+
+    // What the view switch asks of its source and target.
+    std::string selectedImage() const;              // "" when nothing is selected
+    std::string carriedFolder() const;              // the folder list's selected entry
+    bool listPath();                                // the file list on path; false when it cannot
+    bool listsPath() const;                         // the file list shows path
+    void adoptList(const View &source);             // the source's list and selection, shown
+    void pointAt(const std::string &folder);        // drive selector, then folder list
+    void rescan();                                  // path listed afresh, no old picture left up
 
 protected:
     // Drops on the form's own surface: accepted by the windowed view only.

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
 namespace fixtures {
@@ -311,6 +312,12 @@ bool writeHugeHeaderGif(const QString &path, int w, int h)
     out.append(gifPixelData({}));   // a clear and an end code: no pixels at all
     out.append(char(0x3B));
     return writeBytes(path, out);
+}
+
+bool nearColour(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 } // namespace fixtures

@@ -44,6 +44,13 @@ bool writeZeroBytes(const QString &path);
 // A GIF whose header claims a picture of w x h pixels but holds no pixel data.
 bool writeHugeHeaderGif(const QString &path, int w = 60000, int h = 60000);
 
+// How far a colour read back may stray from the one written, per channel: a JPEG's
+// compression, and scaling that blends in the black around a slot, move it a little.
+inline constexpr int JpegTolerance = 12;
+inline constexpr int ScaledTolerance = 16;
+// Whether two colours agree within tolerance on every channel.
+bool nearColour(QColor a, QColor b, int tolerance);
+
 // A photograph-like JPEG: smooth gradients and noise, so it compresses like a photo.
 QImage noisyImage(int w, int h, unsigned seed = 1);
 bool writeNoisyJpeg(const QString &path, int w, int h, unsigned seed = 1, int quality = 90);

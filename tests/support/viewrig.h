@@ -22,7 +22,7 @@ namespace viewtest {
 struct RecordingHost : views::Host {
     void showMenu() override { ++menus; }
     void exitProgram() override { ++exits; }
-    void setModeCheck(int mode, bool on) override { checks[mode] = on; }
+    void setModeCheck(core::DisplayMode mode, bool on) override { checks[int(mode)] = on; }
 
     int menus = 0;
     int exits = 0;

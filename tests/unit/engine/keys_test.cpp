@@ -22,12 +22,12 @@ TEST_P(KeyHandling, StepsAndConsumes)
 {
     const KeyRow &row = GetParam();
     EngineRig rig;
-    rig.shared.HyouziMode = row.mode;
+    rig.shared.HyouziMode = core::DisplayMode(row.mode);
     rig.addFolder("/f", {"a.jpg", "b.jpg", "c.jpg"});
     rig.shared.path = "/f";
     rig.engine->ReScan();
     rig.list.setListIndex(row.start);
-    rig.engine->Lapper(0);
+    rig.engine->Lapper(core::Para::Redisplay);
     core::KeyEvent key{row.key, row.shift};
     rig.engine->KeyDown(key);
     EXPECT_EQ(rig.list.listIndex(), row.selected);
@@ -64,7 +64,7 @@ TEST(KeyHandling, SpaceOnAnEmptyListIsConsumed)
 TEST(KeyHandling, ModeCDownScrollsTheWindowedSequence)
 {
     EngineRig rig;   // display area 9000 x 6000
-    rig.shared.HyouziMode = 2;
+    rig.shared.HyouziMode = core::DisplayMode::C;
     rig.addFolder("/f", {"a.jpg"}, {1600, 1200});
     rig.shared.path = "/f";
     rig.engine->ReScan();

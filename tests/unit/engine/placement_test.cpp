@@ -24,7 +24,7 @@ TEST_P(Placement, PlacesSlot)
     const PlaceRow &row = GetParam();
     FitInput in;
     in.kind = row.kind;
-    in.mode = row.mode;
+    in.mode = core::DisplayMode(row.mode);
     in.pictureW = row.w * 15.0;
     in.pictureH = row.h * 15.0;
     in.view = {row.viewW, row.viewH};
@@ -78,7 +78,7 @@ TEST(Placement, UnequalFactorsUseEachAxisOwnFactor)
 {
     FitInput in;
     in.kind = ViewKind::Windowed;
-    in.mode = 1;
+    in.mode = core::DisplayMode::B;
     in.tppX = 15;
     in.tppY = 12;
     in.pictureW = 800 * 15.0;

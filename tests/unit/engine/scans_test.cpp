@@ -21,7 +21,7 @@ TEST(ReScan, ListsImageNamesInOrderAndSelectsTheFirst)
     rig.engine->ReScan();
     EXPECT_EQ(rig.list.items(), (std::vector<std::string>{"b.bmp", "photo.JPG"}));
     EXPECT_EQ(rig.list.listIndex(), 0);
-    EXPECT_EQ(rig.state.ListZero, 0);
+    EXPECT_EQ(rig.state.ListZero, false);
     EXPECT_EQ(rig.now(), "b.bmp");
     EXPECT_EQ(rig.next(), "photo.JPG");
     EXPECT_TRUE(rig.picture1.visible());
@@ -43,7 +43,7 @@ TEST(ReScan, EmptyFolderShowsTheNotice)
     rig.engine->ReScan();
     EXPECT_EQ(rig.list.count(), 0);
     EXPECT_EQ(rig.list.listIndex(), -1);
-    EXPECT_EQ(rig.state.ListZero, 1);
+    EXPECT_EQ(rig.state.ListZero, true);
     EXPECT_FALSE(rig.state.NowPic->visible());
     EXPECT_TRUE(rig.label.visible());
     EXPECT_EQ(rig.caption, "ぴとりか /docs");
@@ -60,7 +60,7 @@ TEST(ReScan, FolderThatCannotBeOpenedFallsBackToTheProgramFolder)
     EXPECT_EQ(rig.list.items(), (std::vector<std::string>{"z.gif"}));
     EXPECT_EQ(rig.now(), "z.gif");
     // The folder list's change was the program's own: the flag swallowed nothing else.
-    EXPECT_EQ(rig.state.OutFlag, "OUT");
+    EXPECT_EQ(rig.state.OutFlag, true);
 }
 
 TEST(ReScan, StopsAfterOneFallbackWhenTheProgramFolderIsGoneToo)
@@ -73,7 +73,7 @@ TEST(ReScan, StopsAfterOneFallbackWhenTheProgramFolderIsGoneToo)
     rig.engine->ReScan();   // neither /gone nor /program can be listed
     EXPECT_EQ(rig.shared.path, "/program");
     EXPECT_EQ(rig.list.count(), 0);
-    EXPECT_EQ(rig.state.ListZero, 1);
+    EXPECT_EQ(rig.state.ListZero, true);
     EXPECT_TRUE(rig.label.visible());
     EXPECT_FALSE(rig.state.NowPic->visible());
 }
@@ -123,7 +123,7 @@ TEST(FirstScan, EmptyFolderShowsTheNoticeAndCaption)
     rig.addFolder("/docs", {"readme.txt"});
     rig.open("/docs");
     rig.engine->FirstScan();
-    EXPECT_EQ(rig.state.ListZero, 1);
+    EXPECT_EQ(rig.state.ListZero, true);
     EXPECT_TRUE(rig.label.visible());
     EXPECT_FALSE(rig.state.NowPic->visible());
     EXPECT_EQ(rig.caption, "ぴとりか /docs");

@@ -18,7 +18,7 @@ struct Ring : ::testing::Test {
         rig.engine->ReScan();
         if (selected != 0) {
             rig.list.setListIndex(selected);
-            rig.engine->Lapper(0);
+            rig.engine->Lapper(core::Para::Redisplay);
         }
     }
     int visibleSlots() const
@@ -45,7 +45,7 @@ TEST_F(Ring, StepForwardShowsThePrefetchedBoxAndRefillsTheOldPrevious)
     core::PictureBox *oldNext = rig.state.NextPic;
     core::PictureBox *oldPrev = rig.state.PrevPic;
     const int loadsBefore = rig.decoder.loads;
-    rig.engine->StepList(1);
+    rig.engine->StepList(core::StepForward);
     EXPECT_EQ(rig.list.listIndex(), 1);
     EXPECT_EQ(rig.state.NowPic, oldNext);
     EXPECT_EQ(rig.state.PrevPic, oldNow);
@@ -63,11 +63,11 @@ TEST_F(Ring, StepBackMirrorsAndRestoresTheReferences)
     start(5, 2);
     core::PictureBox *now = rig.state.NowPic, *prev = rig.state.PrevPic,
                          *next = rig.state.NextPic;
-    rig.engine->StepList(2);
+    rig.engine->StepList(core::StepBack);
     EXPECT_EQ(rig.now(), "p1.jpg");
     EXPECT_EQ(rig.prev(), "p0.jpg");
     EXPECT_EQ(rig.next(), "p2.jpg");
-    rig.engine->StepList(1);
+    rig.engine->StepList(core::StepForward);
     EXPECT_EQ(rig.state.NowPic, now);
     EXPECT_EQ(rig.state.PrevPic, prev);
     EXPECT_EQ(rig.state.NextPic, next);
@@ -81,13 +81,13 @@ TEST_F(Ring, EndsRefuseStepsWithoutAnyEffect)
     start(3);
     rig.caption = "untouched";
     const int loads = rig.decoder.loads;
-    rig.engine->StepList(2);
+    rig.engine->StepList(core::StepBack);
     EXPECT_EQ(rig.list.listIndex(), 0);
-    rig.engine->StepList(1);
-    rig.engine->StepList(1);
+    rig.engine->StepList(core::StepForward);
+    rig.engine->StepList(core::StepForward);
     rig.caption = "untouched";
     const int loadsAtEnd = rig.decoder.loads;
-    rig.engine->StepList(1);
+    rig.engine->StepList(core::StepForward);
     EXPECT_EQ(rig.list.listIndex(), 2);
     EXPECT_EQ(rig.caption, "untouched");
     EXPECT_EQ(rig.decoder.loads, loadsAtEnd);
@@ -101,8 +101,8 @@ TEST_F(Ring, OneEntryFillsNoNeighbour)
     EXPECT_EQ(rig.now(), "p0.jpg");
     EXPECT_EQ(rig.prev(), "");
     EXPECT_EQ(rig.next(), "");
-    rig.engine->StepList(1);
-    rig.engine->StepList(2);
+    rig.engine->StepList(core::StepForward);
+    rig.engine->StepList(core::StepBack);
     EXPECT_EQ(rig.now(), "p0.jpg");
 }
 
@@ -120,11 +120,11 @@ TEST_F(Ring, EmptyListLapperOnlySetsTheCaption)
     r.shared.path = "/empty";
     r.engine->ReScan();
     const int loads = r.decoder.loads;
-    r.engine->Lapper(0);
+    r.engine->Lapper(core::Para::Redisplay);
     EXPECT_EQ(r.decoder.loads, loads);
     EXPECT_EQ(r.caption, "ぴとりか /empty --");
-    r.engine->StepList(1);
-    r.engine->StepList(2);
+    r.engine->StepList(core::StepForward);
+    r.engine->StepList(core::StepBack);
     EXPECT_EQ(r.list.listIndex(), -1);
 }
 
@@ -132,11 +132,11 @@ TEST_F(Ring, SelectionMovedOutsideShowsOldNeighbourUntilRedisplay)
 {
     start(5);
     rig.list.setListIndex(2);   // the user moves the highlight with the keyboard
-    rig.engine->StepList(1);
+    rig.engine->StepList(core::StepForward);
     EXPECT_EQ(rig.list.listIndex(), 3);
     EXPECT_EQ(rig.now(), "p1.jpg");    // the box prepared for the old selection
     EXPECT_EQ(rig.next(), "p4.jpg");   // the prefetch follows the new selection
-    rig.engine->Lapper(0);
+    rig.engine->Lapper(core::Para::Redisplay);
     EXPECT_EQ(rig.now(), "p3.jpg");
 }
 
@@ -150,25 +150,25 @@ TEST_F(Ring, UnreadablePictureLeavesABlackSlotOverTheViewAndSteppingGoesOn)
     EXPECT_DOUBLE_EQ(rig.state.NextPic->left(), 0);
     EXPECT_DOUBLE_EQ(rig.state.NextPic->width(), 9000);
     EXPECT_DOUBLE_EQ(rig.state.NextPic->height(), 6000);
-    rig.engine->StepList(1);
+    rig.engine->StepList(core::StepForward);
     EXPECT_EQ(rig.list.listIndex(), 1);
     EXPECT_TRUE(rig.state.NowPic->visible());
-    rig.engine->StepList(1);
+    rig.engine->StepList(core::StepForward);
     EXPECT_EQ(rig.now(), "c.jpg");
 }
 
 TEST_F(Ring, ModeCScrollOffsetSurvivesAStepAwayAndBack)
 {
-    rig.shared.HyouziMode = 2;
+    rig.shared.HyouziMode = core::DisplayMode::C;
     start(3);
     core::KeyEvent down{core::KeyDown, 0};
     rig.engine->KeyDown(down);
     const double scrolled = rig.state.NowPic->top();
     EXPECT_DOUBLE_EQ(scrolled, -375 - 150);
-    rig.engine->StepList(1);
-    rig.engine->StepList(2);
+    rig.engine->StepList(core::StepForward);
+    rig.engine->StepList(core::StepBack);
     EXPECT_DOUBLE_EQ(rig.state.NowPic->top(), scrolled);
-    rig.engine->Lapper(0);
+    rig.engine->Lapper(core::Para::Redisplay);
     EXPECT_DOUBLE_EQ(rig.state.NowPic->top(), -375);
 }
 
@@ -179,9 +179,9 @@ TEST_F(Ring, StepDuringAStepRunsAfterItAsAnOrdinaryStep)
     int presses = 1;
     rig.onYield = [&] {
         if (presses-- > 0)
-            rig.engine->StepList(1);
+            rig.engine->StepList(core::StepForward);
     };
-    rig.engine->StepList(1);
+    rig.engine->StepList(core::StepForward);
     EXPECT_EQ(rig.list.listIndex(), 2);
     EXPECT_EQ(rig.now(), "p2.jpg");
     EXPECT_EQ(rig.prev(), "p1.jpg");
@@ -195,9 +195,9 @@ TEST_F(Ring, SeveralStepsDuringAStepJumpAndRedisplayOnce)
     int presses = 3;
     rig.onYield = [&] {
         while (presses-- > 0)
-            rig.engine->StepList(1);
+            rig.engine->StepList(core::StepForward);
     };
-    rig.engine->StepList(1);
+    rig.engine->StepList(core::StepForward);
     EXPECT_EQ(rig.list.listIndex(), 4);
     EXPECT_EQ(rig.now(), "p4.jpg");
     EXPECT_EQ(rig.prev(), "p3.jpg");
@@ -211,22 +211,22 @@ TEST_F(Ring, QueuedStepsStopAtTheEndsAndCancelOut)
     rig.onYield = [&] {
         if (round++ == 0) {
             for (int i = 0; i < 9; ++i)
-                rig.engine->StepList(1);
-            rig.engine->StepList(2);
+                rig.engine->StepList(core::StepForward);
+            rig.engine->StepList(core::StepBack);
         }
     };
-    rig.engine->StepList(1);
+    rig.engine->StepList(core::StepForward);
     EXPECT_EQ(rig.list.listIndex(), 3);
     EXPECT_EQ(rig.now(), "p3.jpg");
 
     round = 0;
     rig.onYield = [&] {
         if (round++ == 0) {
-            rig.engine->StepList(1);
-            rig.engine->StepList(2);
+            rig.engine->StepList(core::StepForward);
+            rig.engine->StepList(core::StepBack);
         }
     };
-    rig.engine->StepList(2);
+    rig.engine->StepList(core::StepBack);
     EXPECT_EQ(rig.list.listIndex(), 2);
     EXPECT_EQ(rig.now(), "p2.jpg");
 }
@@ -237,13 +237,13 @@ TEST_F(Ring, RedisplaysDuringADisplayCollapseIntoOne)
     int round = 0;
     rig.onYield = [&] {
         if (round++ == 0) {
-            rig.engine->Lapper(0);
-            rig.engine->Lapper(0);
-            rig.engine->Lapper(0);
+            rig.engine->Lapper(core::Para::Redisplay);
+            rig.engine->Lapper(core::Para::Redisplay);
+            rig.engine->Lapper(core::Para::Redisplay);
         }
     };
     const int loads = rig.decoder.loads;
-    rig.engine->StepList(1);
+    rig.engine->StepList(core::StepForward);
     // The step loads one neighbour, the one collapsed redisplay three pictures.
     EXPECT_EQ(rig.decoder.loads - loads, 1 + 3);
     EXPECT_EQ(rig.now(), "p1.jpg");

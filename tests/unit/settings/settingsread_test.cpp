@@ -80,8 +80,7 @@ TEST_F(SettingsFixture, missingKeyUsesDefaultByTheSameRule)
     const settings::SettingsFile file = settingsFile();
     EXPECT_EQ(file.read(texts::KeyWindowStyle, texts::WindowMode, ReadRule::HalfCount),
               texts::WindowMode);
-    EXPECT_EQ(file.read(texts::KeyWidth, texts::DefaultWidth, ReadRule::ByteCount),
-              texts::DefaultWidth);
+    EXPECT_EQ(file.read(texts::KeyWidth, "6000", ReadRule::ByteCount), "6000");
     EXPECT_EQ(file.read(texts::KeyLastImage, texts::DefaultLastImage, ReadRule::Terminator),
               "/////////");
     // A single-byte default is cut by the half-count rule like a stored value.
@@ -112,10 +111,10 @@ TEST_F(SettingsFixture, withoutFileEveryReaderGivesItsDefault)
     EXPECT_EQ(file.readDisplayMode(), texts::ModeB);
     EXPECT_EQ(file.readLastFolder(programFolder), programFolder);
     EXPECT_EQ(file.readLastImage(), "/////////");
-    EXPECT_EQ(file.readGeometry(texts::KeyWidth, texts::DefaultWidth), 6000.0);
-    EXPECT_EQ(file.readGeometry(texts::KeyHeight, texts::DefaultHeight), 4500.0);
-    EXPECT_EQ(file.readGeometry(texts::KeyTop, texts::DefaultTop), 0.0);
-    EXPECT_EQ(file.readGeometry(texts::KeyLeft, texts::DefaultLeft), 0.0);
+    EXPECT_EQ(file.readGeometry(settings::WindowWidth), 6000.0);
+    EXPECT_EQ(file.readGeometry(settings::WindowHeight), 4500.0);
+    EXPECT_EQ(file.readGeometry(settings::WindowTop), 0.0);
+    EXPECT_EQ(file.readGeometry(settings::WindowLeft), 0.0);
 }
 
 TEST_F(SettingsFixture, storedValuesReadBack)
@@ -129,10 +128,10 @@ TEST_F(SettingsFixture, storedValuesReadBack)
     EXPECT_EQ(file.readDisplayMode(), texts::ModeC);
     EXPECT_EQ(file.readLastFolder(programFolder), "/home/u/写真");
     EXPECT_EQ(file.readLastImage(), "表紙.jpg");
-    EXPECT_EQ(file.readGeometry(texts::KeyWidth, texts::DefaultWidth), 7200.0);
-    EXPECT_EQ(file.readGeometry(texts::KeyHeight, texts::DefaultHeight), 5400.0);
-    EXPECT_EQ(file.readGeometry(texts::KeyTop, texts::DefaultTop), -300.0);
-    EXPECT_EQ(file.readGeometry(texts::KeyLeft, texts::DefaultLeft), 1234.5);
+    EXPECT_EQ(file.readGeometry(settings::WindowWidth), 7200.0);
+    EXPECT_EQ(file.readGeometry(settings::WindowHeight), 5400.0);
+    EXPECT_EQ(file.readGeometry(settings::WindowTop), -300.0);
+    EXPECT_EQ(file.readGeometry(settings::WindowLeft), 1234.5);
 }
 
 TEST_F(SettingsFixture, oneTrailingSingleByteKeepsWindowStyleButSpoilsModeC)
@@ -246,7 +245,7 @@ class GeometryRead : public SettingsFixture, public testing::WithParamInterface<
 TEST_P(GeometryRead, parsesNumberOrUsesDefault)
 {
     putFile(settingsBytes(linesWith(texts::KeyWidth, GetParam().stored)));
-    EXPECT_EQ(settingsFile().readGeometry(texts::KeyWidth, texts::DefaultWidth),
+    EXPECT_EQ(settingsFile().readGeometry(settings::WindowWidth),
               GetParam().expected);
 }
 

@@ -110,8 +110,8 @@ protected:
     views::View &view() { return *form2->currentView(); }
     const engine::ViewControls &c() { return view().controls(); }
     const std::string &path() { return form2->shared().path; }
-    std::string &flag() { return view().state().OutFlag; }
-    bool fullScreen() { return form2->shared().VisibleForm == 1; }
+    bool &flag() { return view().state().OutFlag; }
+    bool fullScreen() { return form2->shared().VisibleForm == core::FormId::FullScreen; }
 
     QWidget *surface()
     {
@@ -156,11 +156,11 @@ protected:
         if (c().List1->count() > 0) {
             EXPECT_TRUE(view().state().NowPic->visible());
             EXPECT_FALSE(c().Label1->visible());
-            EXPECT_EQ(view().state().ListZero, 0);
+            EXPECT_EQ(view().state().ListZero, false);
         } else {
             EXPECT_FALSE(view().state().NowPic->visible());
             EXPECT_TRUE(c().Label1->visible());
-            EXPECT_EQ(view().state().ListZero, 1);
+            EXPECT_EQ(view().state().ListZero, true);
         }
     }
 
@@ -266,7 +266,7 @@ TEST_P(DropInView, DataWithoutALocalPathIsRefused)
     EXPECT_FALSE(dropAt(surface(), at, text.get()));
     EXPECT_FALSE(dropAt(surface(), at, remote.get()));
     EXPECT_EQ(path(), pictures);
-    EXPECT_EQ(flag(), "");
+    EXPECT_FALSE(flag());
     expectConsistent();
 }
 
@@ -333,12 +333,12 @@ TEST_P(IgnoredDrop, ChangesNothingAndLeavesTheFlag)
     ASSERT_EQ(::mkfifo(box.driveTree.path("A/special/pipe.jpg").c_str(), 0600), 0);
     start(viewRow.fullScreen);
     c().List1->setListIndex(2);
-    view().Lapper(0);
+    view().Lapper(core::Para::Redisplay);
 
     EXPECT_TRUE(drop({box.driveTree.path(row.relative)}));
 
     EXPECT_EQ(path(), pictures);
-    EXPECT_EQ(flag(), "");
+    EXPECT_FALSE(flag());
     EXPECT_EQ(c().Dir1->path(), pictures);
     EXPECT_EQ(c().List1->listIndex(), 2);
     expectConsistent();
@@ -385,7 +385,7 @@ TEST_P(DropInView, FolderBecomesTheCurrentFolder)
     expectShowing(other + "/o1.jpg");
     // The folder list's move runs the full-screen view's folder handling without using
     // the flag, and no drive change follows on the same drive.
-    EXPECT_EQ(flag(), fullScreen() ? "OUT" : "");
+    EXPECT_EQ(flag(), fullScreen());
 }
 
 TEST_P(DropInView, FolderWithoutPicturesShowsTheNotice)
@@ -409,7 +409,7 @@ TEST_P(DropInView, PictureInTheCurrentFolderIsSelected)
     EXPECT_EQ(path(), pictures);
     EXPECT_EQ(c().List1->listIndex(), 2);
     expectShowing(pictures + "/c.jpg");
-    EXPECT_EQ(flag(), "OUT");   // no control changed, so nothing used it up
+    EXPECT_TRUE(flag());   // no control changed, so nothing used it up
     expectConsistent();
 }
 
@@ -417,7 +417,7 @@ TEST_P(DropInView, PictureInTheCurrentFolderIsSelected)
 TEST_P(DropInView, PictureAlreadySelectedDoesNothing)
 {
     c().List1->setListIndex(2);
-    view().Lapper(0);
+    view().Lapper(core::Para::Redisplay);
     const double width = view().state().NowPic->width();
     // Were it decoded again, the new size would show.
     fixtures::writeImage(QString::fromStdString(pictures + "/c.jpg"), 40, 30, Qt::green, "jpg");
@@ -426,7 +426,7 @@ TEST_P(DropInView, PictureAlreadySelectedDoesNothing)
 
     EXPECT_EQ(c().List1->listIndex(), 2);
     EXPECT_EQ(view().state().NowPic->width(), width);
-    EXPECT_EQ(flag(), "OUT");
+    EXPECT_TRUE(flag());
 }
 
 // A picture in another folder of the same drive: the full-screen view lists the folder
@@ -449,7 +449,7 @@ TEST_P(DropInView, PictureInAnotherFolderOfTheSameDrive)
     expectConsistent();
     const bool firstShown = std::find(selections.begin(), selections.end(), 0) != selections.end();
     EXPECT_EQ(firstShown, fullScreen());
-    EXPECT_EQ(flag(), fullScreen() ? "OUT" : "");
+    EXPECT_EQ(flag(), fullScreen());
 }
 
 // On another drive the drive selector follows, and its change uses up the flag.
@@ -459,7 +459,7 @@ TEST_P(DropInView, FolderOrPictureOnAnotherDrive)
     EXPECT_EQ(path(), more);
     EXPECT_EQ(c().Drive1->drive(), qt::QtDriveSelector::tokenFor(box.driveB()));
     EXPECT_EQ(entries(*c().List1), (std::vector<std::string>{"m1.jpg", "m2.jpg"}));
-    EXPECT_EQ(flag(), "");
+    EXPECT_FALSE(flag());
     expectConsistent();
 
     EXPECT_TRUE(drop({pictures + "/d.jpg"}));
@@ -467,7 +467,7 @@ TEST_P(DropInView, FolderOrPictureOnAnotherDrive)
     EXPECT_EQ(c().Drive1->drive(), qt::QtDriveSelector::tokenFor(box.driveA()));
     EXPECT_EQ(c().List1->item(c().List1->listIndex()), "d.jpg");
     expectShowing(pictures + "/d.jpg");
-    EXPECT_EQ(flag(), "");
+    EXPECT_FALSE(flag());
     expectConsistent();
 }
 
@@ -536,7 +536,7 @@ TEST_P(LeftoverFlag, SwallowsTheNextChangeThatReadsIt)
     const SwallowRow &row = GetParam();
     start(row.fullScreen);
     ASSERT_TRUE(drop({pictures}));   // the folder on show: no control changes
-    ASSERT_EQ(flag(), "OUT");
+    ASSERT_TRUE(flag());
 
     std::string expectedPath;
     if (row.move == UserMove::OpenFolder) {
@@ -548,13 +548,13 @@ TEST_P(LeftoverFlag, SwallowsTheNextChangeThatReadsIt)
     }
 
     EXPECT_EQ(path(), row.swallowed ? pictures : expectedPath);
-    EXPECT_EQ(flag(), row.swallowed ? "" : "OUT");
+    EXPECT_EQ(flag(), !row.swallowed);
     expectConsistent();
 
     // Once used up, the next opening works.
     if (!row.swallowed)
         pickDrive(box.driveB());   // the full-screen view's flag goes with the drive pick
-    EXPECT_EQ(flag(), "");
+    EXPECT_FALSE(flag());
     c().Dir1->setPath(noImages);
     EXPECT_EQ(path(), noImages);
     expectConsistent();

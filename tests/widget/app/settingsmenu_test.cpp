@@ -143,7 +143,7 @@ TEST_P(ChooseMode, MarksTheItemAndRedisplaysTheWindowedView)
     core::MenuItem *items[] = {form2->ModeA, form2->ModeB, form2->ModeC};
     items[mode]->trigger();
 
-    EXPECT_EQ(form2->shared().HyouziMode, mode);
+    EXPECT_EQ(form2->shared().HyouziMode, core::DisplayMode(mode));
     for (int m = 0; m < 3; ++m) {
         EXPECT_EQ(items[m]->checked(), m == mode) << m;
         EXPECT_EQ(actionOf(items[m])->isChecked(), m == mode) << m;
@@ -197,7 +197,7 @@ TEST_F(MenuTest, CheckedModeItemDecodesTheCurrentPictureAndItsNeighbourAgain)
     EXPECT_LT(shown().width(), shown().height());
 
     // The step only rotates the slots: the neighbour was prepared by the redisplay.
-    form2->form3()->browser().StepList(1);
+    form2->form3()->browser().StepList(core::StepForward);
     ASSERT_EQ(form2->form3()->controls().List1->listIndex(), 1);
     EXPECT_EQ(shown().height(), areaH);
     EXPECT_LT(shown().width(), shown().height());

@@ -91,7 +91,7 @@ TEST_P(StartUp, OpensOneViewAndMarksIt)
     start();
 
     const engine::SharedState &s = form2->shared();
-    EXPECT_EQ(s.VisibleForm, row.fullScreen ? 1 : 3);
+    EXPECT_EQ(s.VisibleForm, row.fullScreen ? core::FormId::FullScreen : core::FormId::Windowed);
     EXPECT_EQ(form2->FullScreenMode->checked(), row.fullScreen);
     EXPECT_EQ(form2->WindowMode->checked(), !row.fullScreen);
     EXPECT_EQ(s.Form1IsLoaded, row.fullScreen ? 1 : 0);
@@ -135,7 +135,7 @@ TEST_F(AppTest, FirstRunWithoutSettings)
     EXPECT_EQ(view.window().height(), 4500);
     EXPECT_EQ(view.window().left(), 0);
     EXPECT_EQ(view.window().top(), 0);
-    EXPECT_EQ(form2->shared().HyouziMode, 1);
+    EXPECT_EQ(form2->shared().HyouziMode, core::DisplayMode::B);
     EXPECT_TRUE(form2->ModeB->checked());
     EXPECT_EQ(form2->shared().path, box.programFolder());
     EXPECT_EQ(view.controls().List1->listIndex(), 0);
@@ -148,7 +148,7 @@ TEST_F(AppTest, DisplayModeItemIsMarkedByTheLoadedView)
     box.store(texts::KeyDisplayMode, texts::ModeC);
     box.store(texts::KeyLastFolder, pictures + "*");
     start();
-    EXPECT_EQ(form2->shared().HyouziMode, 2);
+    EXPECT_EQ(form2->shared().HyouziMode, core::DisplayMode::C);
     EXPECT_FALSE(form2->ModeA->checked());
     EXPECT_FALSE(form2->ModeB->checked());
     EXPECT_TRUE(form2->ModeC->checked());
@@ -159,7 +159,7 @@ TEST_F(AppTest, UnknownDisplayModeStartsInModeAWithNoMark)
     box.store(texts::KeyDisplayMode, "mode B");
     box.store(texts::KeyLastFolder, pictures + "*");
     start();
-    EXPECT_EQ(form2->shared().HyouziMode, 0);
+    EXPECT_EQ(form2->shared().HyouziMode, core::DisplayMode::A);
     EXPECT_FALSE(form2->ModeA->checked());
     EXPECT_FALSE(form2->ModeB->checked());
     EXPECT_FALSE(form2->ModeC->checked());
@@ -179,7 +179,7 @@ TEST_F(AppTest, LoadRunsOncePerView)
     view.Form_Load();
 
     EXPECT_EQ(form2->shared().path, pictures);
-    EXPECT_EQ(form2->shared().HyouziMode, 1);
+    EXPECT_EQ(form2->shared().HyouziMode, core::DisplayMode::B);
     EXPECT_EQ(view.controls().List1->count(), 3);
     EXPECT_EQ(view.controls().List1->listIndex(), 2);
 }
@@ -238,7 +238,7 @@ TEST_F(AppTest, ExitEndsEvenWhenTheSettingsCannotBeWritten)
 {
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(box.settings->filePath())));
     start();
-    ASSERT_EQ(form2->shared().VisibleForm, 3);
+    ASSERT_EQ(form2->shared().VisibleForm, core::FormId::Windowed);
     form2->exitProgram();
     EXPECT_EQ(ends, 1);
 }
@@ -252,7 +252,7 @@ TEST_F(AppTest, NextStartOpensTheViewThatWasCurrentAtTheEnd)
     form2.reset();
 
     start();
-    EXPECT_EQ(form2->shared().VisibleForm, 1);
+    EXPECT_EQ(form2->shared().VisibleForm, core::FormId::FullScreen);
     EXPECT_TRUE(form2->FullScreenMode->checked());
     EXPECT_EQ(form2->form3(), nullptr);
 
@@ -261,7 +261,7 @@ TEST_F(AppTest, NextStartOpensTheViewThatWasCurrentAtTheEnd)
     form2.reset();
 
     start();
-    EXPECT_EQ(form2->shared().VisibleForm, 3);
+    EXPECT_EQ(form2->shared().VisibleForm, core::FormId::Windowed);
     EXPECT_EQ(form2->form1(), nullptr);
 }
 
@@ -271,8 +271,8 @@ TEST_F(AppTest, StoredImageIsTheCurrentViewsSelection)
     box.store(texts::KeyLastFolder, pictures + "*");
     start();
     form2->FullScreenMode->trigger();
-    form2->form1()->browser().StepList(1);
-    form2->form1()->browser().StepList(1);
+    form2->form1()->browser().StepList(core::StepForward);
+    form2->form1()->browser().StepList(core::StepForward);
     ASSERT_EQ(form2->form3()->controls().List1->listIndex(), 0);
 
     form2->exitProgram();
@@ -315,8 +315,8 @@ TEST_F(AppTest, FullScreenRunKeepsStoredGeometryWhenTheWindowedViewWasNeverLoade
     box.store(texts::KeyTop, "-30");
     start();
     form2->exitProgram();
-    EXPECT_EQ(box.settings->readGeometry(texts::KeyWidth, texts::DefaultWidth), 7777);
-    EXPECT_EQ(box.settings->readGeometry(texts::KeyTop, texts::DefaultTop), -30);
+    EXPECT_EQ(box.settings->readGeometry(settings::WindowWidth), 7777);
+    EXPECT_EQ(box.settings->readGeometry(settings::WindowTop), -30);
 }
 
 TEST_F(AppTest, EndingInFullScreenAfterTheWindowedViewWritesItsHiddenGeometry)
@@ -337,10 +337,10 @@ TEST_F(AppTest, EndingInFullScreenAfterTheWindowedViewWritesItsHiddenGeometry)
     const std::string text = fileText();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9) << text;
     EXPECT_EQ(stored(texts::KeyWindowStyle), texts::FullScreenMode);
-    EXPECT_EQ(box.settings->readGeometry(texts::KeyWidth, "0"), windowed.width());
-    EXPECT_EQ(box.settings->readGeometry(texts::KeyHeight, "0"), windowed.height());
-    EXPECT_EQ(box.settings->readGeometry(texts::KeyLeft, "-1"), windowed.left());
-    EXPECT_EQ(box.settings->readGeometry(texts::KeyTop, "-1"), windowed.top());
+    EXPECT_EQ(box.settings->readGeometry({texts::KeyWidth, 0}), windowed.width());
+    EXPECT_EQ(box.settings->readGeometry({texts::KeyHeight, 0}), windowed.height());
+    EXPECT_EQ(box.settings->readGeometry({texts::KeyLeft, -1}), windowed.left());
+    EXPECT_EQ(box.settings->readGeometry({texts::KeyTop, -1}), windowed.top());
     EXPECT_EQ(windowed.width(), 7200);
     EXPECT_EQ(windowed.height(), 5100);
 }

@@ -57,7 +57,7 @@ protected:
 
     void switchView()
     {
-        if (form2->shared().VisibleForm == 3)
+        if (form2->shared().VisibleForm == core::FormId::Windowed)
             form2->FullScreenMode->trigger();
         else
             form2->WindowMode->trigger();
@@ -66,7 +66,7 @@ protected:
     views::View &current() { return *form2->currentView(); }
     views::View &hidden()
     {
-        return form2->shared().VisibleForm == 3 ? static_cast<views::View &>(*form2->form1())
+        return form2->shared().VisibleForm == core::FormId::Windowed ? static_cast<views::View &>(*form2->form1())
                                                 : static_cast<views::View &>(*form2->form3());
     }
 
@@ -74,7 +74,7 @@ protected:
     void select(views::View &view, int index)
     {
         view.controls().List1->setListIndex(index);
-        view.Lapper(0);
+        view.Lapper(core::Para::Redisplay);
     }
 
     // Highlights an entry of the folder list without opening it.
@@ -117,7 +117,8 @@ protected:
     // Exactly one view is on show, the one VisibleForm names, and its style item is marked.
     void expectSettled(int visibleForm)
     {
-        EXPECT_EQ(form2->shared().VisibleForm, visibleForm);
+        const core::FormId expected = core::FormId(visibleForm);
+        EXPECT_EQ(form2->shared().VisibleForm, expected);
         EXPECT_EQ(form2->WindowMode->checked(), visibleForm == 3);
         EXPECT_EQ(form2->FullScreenMode->checked(), visibleForm == 1);
         if (form2->form1()) {
@@ -160,7 +161,7 @@ TEST_P(CheckedStyleItem, DoesNothingAtAll)
     EXPECT_FALSE(settingsFileExists());   // nothing was written
     EXPECT_EQ(form2->form1() == nullptr, !full);
     EXPECT_EQ(form2->form3() == nullptr, full);
-    EXPECT_EQ(form2->shared().Form1IsLoaded + form2->shared().Form3IsLoaded, 1);
+    EXPECT_EQ(form2->shared().Form1IsLoaded + form2->shared().Form3IsLoaded, true);
     expectSettled(full ? 1 : 3);
     EXPECT_EQ(view.controls().List1->listIndex(), 2);
 }
@@ -193,9 +194,9 @@ TEST_P(FirstSwitch, InitialisesTheTargetFromWhatItWritesFirst)
 
     views::View &target = current();
     ASSERT_NE(&target, &source);
-    EXPECT_EQ(form2->shared().Form1IsLoaded, 1);
-    EXPECT_EQ(form2->shared().Form3IsLoaded, 1);
-    EXPECT_EQ(form2->shared().HyouziMode, 2);
+    EXPECT_EQ(form2->shared().Form1IsLoaded, true);
+    EXPECT_EQ(form2->shared().Form3IsLoaded, true);
+    EXPECT_EQ(form2->shared().HyouziMode, core::DisplayMode::C);
     EXPECT_TRUE(form2->ModeC->checked());
     EXPECT_FALSE(form2->ModeB->checked());
     EXPECT_EQ(form2->shared().path, pictures);
@@ -240,7 +241,7 @@ TEST_F(SwitchTest, FirstSwitchWithoutAWritableSettingsFileStartsFromTheDefaults)
     EXPECT_EQ(entries(*target.controls().List1), entries(*source.controls().List1));
     EXPECT_EQ(target.controls().List1->listIndex(), 0);
     // The mode is the file's default; the full-screen load adds its mark to the one set before.
-    EXPECT_EQ(form2->shared().HyouziMode, 1);
+    EXPECT_EQ(form2->shared().HyouziMode, core::DisplayMode::B);
     EXPECT_TRUE(form2->ModeB->checked());
     expectShowing(target, pictures + "/a.jpg");
     expectSettled(1);
@@ -263,7 +264,7 @@ TEST_P(LaterSwitch, CopiesTheListAndSelectionWithoutScanning)
     EXPECT_EQ(entries(*target.controls().List1),
               (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
     EXPECT_EQ(target.controls().List1->listIndex(), 3);
-    EXPECT_EQ(target.state().ListZero, 0);
+    EXPECT_EQ(target.state().ListZero, false);
     EXPECT_FALSE(target.controls().Label1->visible());
     expectSettled(GetParam().fromFullScreen ? 3 : 1);
     expectShowing(target, pictures + "/d.jpg");
@@ -276,8 +277,8 @@ TEST_P(LaterSwitch, ThereAndBackShowsTheOtherViewsSelection)
     select(first, 1);
     switchView();
     views::View &second = current();
-    second.browser().StepList(1);
-    second.browser().StepList(1);
+    second.browser().StepList(core::StepForward);
+    second.browser().StepList(core::StepForward);
     ASSERT_EQ(second.controls().List1->listIndex(), 3);
 
     switchView();
@@ -335,14 +336,14 @@ TEST_P(LaterSwitch, TargetThatLastHadAnEmptyFolderShowsTheSelection)
     startWithBothViews(GetParam().fromFullScreen);
     views::View &source = current();
     views::View &target = hidden();
-    ASSERT_EQ(target.state().ListZero, 1);
+    ASSERT_EQ(target.state().ListZero, true);
     ASSERT_TRUE(target.controls().Label1->visible());
 
     source.controls().Dir1->setPath(pictures);
     select(source, 1);
     switchView();
 
-    EXPECT_EQ(target.state().ListZero, 0);
+    EXPECT_EQ(target.state().ListZero, false);
     EXPECT_FALSE(target.controls().Label1->visible());
     EXPECT_EQ(target.controls().List1->listIndex(), 1);
     expectShowing(target, pictures + "/b.jpg");
@@ -384,7 +385,7 @@ TEST_P(SwitchKinds, EmptyListShowsTheNoticeAndNoPicture)
     startAsTheRowSays();
     views::View &source = current();
     source.controls().Dir1->setPath(empty);
-    ASSERT_EQ(source.state().ListZero, 1);
+    ASSERT_EQ(source.state().ListZero, true);
 
     switchView();
 
@@ -393,7 +394,7 @@ TEST_P(SwitchKinds, EmptyListShowsTheNoticeAndNoPicture)
     EXPECT_EQ(form2->shared().path, empty);
     EXPECT_EQ(target.controls().List1->count(), 0);
     EXPECT_EQ(target.controls().List1->listIndex(), -1);
-    EXPECT_EQ(target.state().ListZero, 1);
+    EXPECT_EQ(target.state().ListZero, true);
     EXPECT_TRUE(target.controls().Label1->visible());
     EXPECT_FALSE(target.state().NowPic->visible());
     EXPECT_FALSE(target.state().PrevPic->visible());
@@ -465,7 +466,7 @@ TEST_P(SwitchKinds, FolderGoneFallsBackToTheProgramFolder)
     EXPECT_EQ(target.controls().Dir1->path(), program);
     EXPECT_EQ(entries(*target.controls().List1), (std::vector<std::string>{"p1.jpg", "p2.jpg"}));
     EXPECT_EQ(target.controls().List1->listIndex(), 0);
-    EXPECT_EQ(target.state().ListZero, 0);
+    EXPECT_EQ(target.state().ListZero, false);
     EXPECT_FALSE(target.controls().Label1->visible());
     expectShowing(target, program + "/p1.jpg");
     expectSettled(GetParam().fromFullScreen ? 3 : 1);
@@ -484,7 +485,7 @@ TEST_P(SwitchKinds, StyleItemChosenWhileTheSwitchIsLoading)
                                                                : form2->WindowMode;
     int nested = 0;
     bool midSwitch = false;
-    const int sourceForm = form2->shared().VisibleForm;
+    const core::FormId sourceForm = form2->shared().VisibleForm;
     QTimer::singleShot(0, [&] {
         ++nested;
         midSwitch = form2->shared().VisibleForm == sourceForm && sourceItem->checked();
@@ -521,7 +522,7 @@ TEST_P(SwitchKinds, ModeChosenWhileTheSwitchIsLoading)
     ASSERT_TRUE(QTest::qWaitFor([&] { return chosen; }));
 
     views::View &target = current();
-    EXPECT_EQ(form2->shared().HyouziMode, 0);
+    EXPECT_EQ(form2->shared().HyouziMode, core::DisplayMode::A);
     EXPECT_TRUE(form2->ModeA->checked());
     EXPECT_FALSE(form2->ModeB->checked());
     // Mode A: the 160 x 120 picture at its natural size.
@@ -553,7 +554,7 @@ TEST_P(FolderChangedWhileSwitching, TargetListsTheFolderThatIsCurrentInTheEnd)
     views::View &source = current();
     bool moved = false;
     bool midSwitch = false;
-    const int sourceForm = form2->shared().VisibleForm;
+    const core::FormId sourceForm = form2->shared().VisibleForm;
     QTimer::singleShot(0, [&, byDrop = move.byDrop] {
         moved = true;
         midSwitch = form2->shared().VisibleForm == sourceForm;

@@ -18,12 +18,6 @@ using core::ScreenMetrics;
 
 namespace {
 
-bool near(QColor a, QColor b, int tolerance = 12)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 std::string show(QColor c)
 {
     return c.name().toStdString();
@@ -79,13 +73,13 @@ TEST_P(DecodeFormatTest, MeasuresInTwipsAndDecodesTheColour)
     EXPECT_DOUBLE_EQ(box.width(), c.w * c.tppX);
     EXPECT_DOUBLE_EQ(box.height(), c.h * c.tppY);
     EXPECT_EQ(box.source().file, name.toStdString());
-    EXPECT_EQ(box.source().size, QSize(c.w, c.h));
+    EXPECT_EQ(imaging::pictureSize(box.source()), QSize(c.w, c.h));
 
     for (const QSize target : {QSize(c.w, c.h), QSize(c.w * 2 + 1, c.h + 3), QSize(5, 7)}) {
         const QImage image = decodePicture(box.source(), target);
         ASSERT_EQ(image.size(), target);
         const QColor got = image.pixelColor(target.width() / 2, target.height() / 2);
-        EXPECT_TRUE(near(got, colour)) << show(got) << " at " << target.width() << 'x' << target.height();
+        EXPECT_TRUE(fixtures::nearColour(got, colour, fixtures::JpegTolerance)) << show(got) << " at " << target.width() << 'x' << target.height();
     }
 }
 
@@ -97,8 +91,8 @@ TEST_F(DecodeTest, FormatComesFromTheContentNotTheName)
     ASSERT_TRUE(fixtures::writeImage(file("really-a-jpeg.bmp"), 30, 20, Qt::red, "jpg"));
     QtDecodeBox box(ScreenMetrics{});
     ASSERT_TRUE(box.load(path("really-a-jpeg.bmp")));
-    EXPECT_EQ(box.source().format, "jpeg");
-    EXPECT_EQ(box.source().size, QSize(30, 20));
+    EXPECT_EQ(box.source().format, core::PictureFormat::Jpeg);
+    EXPECT_EQ(imaging::pictureSize(box.source()), QSize(30, 20));
 }
 
 // EXIF orientation: stored quarters red, green / blue, yellow; the colours
@@ -140,7 +134,7 @@ TEST_P(OrientationTest, SizeAndPixelsAreUpright)
     ASSERT_TRUE(box.load(path("photo.jpg")));
     const bool turned = c.orientation >= 5;
     const QSize upright = turned ? QSize(80, 160) : QSize(160, 80);
-    EXPECT_EQ(box.source().size, upright);
+    EXPECT_EQ(imaging::pictureSize(box.source()), upright);
     EXPECT_DOUBLE_EQ(box.width(), upright.width() * 15.0);
     EXPECT_DOUBLE_EQ(box.height(), upright.height() * 12.0);
 
@@ -150,8 +144,8 @@ TEST_P(OrientationTest, SizeAndPixelsAreUpright)
         ASSERT_EQ(image.size(), target);
         const QColor tl = image.pixelColor(target.width() / 4, target.height() / 4);
         const QColor tr = image.pixelColor(target.width() * 3 / 4, target.height() / 4);
-        EXPECT_TRUE(near(tl, c.topLeft, 40)) << show(tl) << " at " << target.width() << 'x' << target.height();
-        EXPECT_TRUE(near(tr, c.topRight, 40)) << show(tr) << " at " << target.width() << 'x' << target.height();
+        EXPECT_TRUE(fixtures::nearColour(tl, c.topLeft, 40)) << show(tl) << " at " << target.width() << 'x' << target.height();
+        EXPECT_TRUE(fixtures::nearColour(tr, c.topRight, 40)) << show(tr) << " at " << target.width() << 'x' << target.height();
     }
 }
 
@@ -169,7 +163,7 @@ TEST_F(DecodeTest, IconShowsItsLargestImage)
 
     QtDecodeBox box(ScreenMetrics{});
     ASSERT_TRUE(box.load(path("icon.ico")));
-    EXPECT_EQ(box.source().size, QSize(48, 40));
+    EXPECT_EQ(imaging::pictureSize(box.source()), QSize(48, 40));
     EXPECT_DOUBLE_EQ(box.width(), 48 * 15.0);
     const QImage image = decodePicture(box.source(), QSize(48, 40));
     ASSERT_FALSE(image.isNull());
@@ -186,7 +180,7 @@ TEST_F(DecodeTest, AnimatedGifShowsItsFirstFrame)
 
     QtDecodeBox box(ScreenMetrics{});
     ASSERT_TRUE(box.load(path("anim.gif")));
-    EXPECT_EQ(box.source().size, QSize(20, 10));
+    EXPECT_EQ(imaging::pictureSize(box.source()), QSize(20, 10));
     const QImage image = decodePicture(box.source(), QSize(20, 10));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(10, 5), QColor(Qt::red));
@@ -244,7 +238,7 @@ TEST_F(DecodeTest, HeaderWithinThePixelBudgetIsAccepted)
     ASSERT_TRUE(fixtures::writeHugeHeaderGif(file("big.gif"), 12000, 10000));
     QtDecodeBox box(ScreenMetrics{});
     EXPECT_TRUE(box.load(path("big.gif")));
-    EXPECT_EQ(box.source().size, QSize(12000, 10000));
+    EXPECT_EQ(imaging::pictureSize(box.source()), QSize(12000, 10000));
 }
 
 TEST_F(DecodeTest, EmptyNameFails)
@@ -261,7 +255,7 @@ TEST_F(DecodeTest, TruncatedJpegDecodesWithoutCrashing)
     // but it is either nothing or a picture of the size asked for.
     if (!box.load(path("cut.jpg")))
         return;
-    EXPECT_EQ(box.source().size, QSize(300, 200));
+    EXPECT_EQ(imaging::pictureSize(box.source()), QSize(300, 200));
     for (const QSize target : {QSize(300, 200), QSize(75, 50), QSize(600, 10)}) {
         const QImage image = decodePicture(box.source(), target);
         if (!image.isNull()) {
@@ -308,7 +302,7 @@ TEST_F(DecodeTest, DecodesOnSeveralThreadsAtOnce)
                 const int i = (t + round) % 4;
                 const QImage image = decodePicture(sources[std::size_t(i)], QSize(33 + t, 21 + round));
                 if (image.size() == QSize(33 + t, 21 + round)
-                    && near(image.pixelColor(image.width() / 2, image.height() / 2), colours[i]))
+                    && fixtures::nearColour(image.pixelColor(image.width() / 2, image.height() / 2), colours[i], fixtures::JpegTolerance))
                     ++good[std::size_t(t)];
             }
         });

@@ -394,7 +394,7 @@ TEST(FormWindowControls, CreatedHiddenOnTheClientAreaInCallOrder)
     core::Environment env = windowtest::environment({"/"});
     QtFormWindow form(env, WindowStyle::Borderless);
     std::vector<core::Control *> made = {form.addDriveSelector(), form.addFolderList(), form.addImageList(),
-                                             form.addButton("Exit", 9.75), form.addPictureBox(true),
+                                             form.addButton("Exit", 9.75), form.addPictureBox(),
                                              form.addLabel("There are no Graphic Files", 11.25)};
     EXPECT_NE(form.addFileList(), nullptr);
     EXPECT_NE(form.addDecodeBox(), nullptr);

@@ -23,19 +23,13 @@ using core::ScreenMetrics;
 
 namespace {
 
-bool near(QColor a, QColor b, int tolerance = 16)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 // Decodes at once, like the default, and remembers every request.
 class CountingProvider : public PictureProvider {
 public:
-    void request(const PictureSource &source, QSize size, Delivery deliver) override
+    void request(imaging::PictureRequest r) override
     {
-        sizes.push_back(size);
-        deliver(imaging::decodePicture(source, size));
+        sizes.push_back(r.size);
+        r.deliver(imaging::decodePicture(r.source, r.size));
     }
     std::vector<QSize> sizes;
 };
@@ -46,11 +40,11 @@ public:
     struct Pending {
         PictureSource source;
         QSize size;
-        Delivery deliver;
+        imaging::PictureDelivery deliver;
     };
-    void request(const PictureSource &source, QSize size, Delivery deliver) override
+    void request(imaging::PictureRequest r) override
     {
-        pending.push_back({source, size, std::move(deliver)});
+        pending.push_back({r.source, r.size, std::move(r.deliver)});
     }
     void answer(std::size_t i)
     {
@@ -65,7 +59,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_window.resize(640, 480);
-        m_box = std::make_unique<QtPictureBox>(&m_window, m_screen, false);
+        m_box = std::make_unique<QtPictureBox>(&m_window, m_screen);
         m_box->setProvider(&m_counter);
         place(10, 20, 200, 150);
         m_box->setVisible(true);
@@ -167,7 +161,7 @@ TEST_F(PictureBoxTest, ClearLeavesBlack)
 
 TEST_F(PictureBoxTest, NewBoxIsBlack)
 {
-    QtPictureBox fresh(&m_window, m_screen, true);
+    QtPictureBox fresh(&m_window, m_screen);
     fresh.setVisible(true);
     EXPECT_EQ(fresh.shownFile(), "");
     EXPECT_EQ(fresh.widget()->grab().toImage().pixelColor(3, 3), QColor(Qt::black));
@@ -306,8 +300,8 @@ TEST_F(PictureBoxTest, ExtremeShapeKeepsMemoryBounded)
     // Painting scales only the exposed part, and in the right place.
     const QImage left = screenShot(QRect(100000, 500, 40, 40));
     const QImage right = screenShot(QRect(330000, 500, 40, 40));
-    EXPECT_TRUE(near(left.pixelColor(20, 20), Qt::red));
-    EXPECT_TRUE(near(right.pixelColor(20, 20), Qt::blue));
+    EXPECT_TRUE(fixtures::nearColour(left.pixelColor(20, 20), Qt::red, fixtures::ScaledTolerance));
+    EXPECT_TRUE(fixtures::nearColour(right.pixelColor(20, 20), Qt::blue, fixtures::ScaledTolerance));
     // What the window shows of it is painted without another decode.
     m_window.repaint();
     EXPECT_EQ(m_counter.sizes.size(), 1u);
@@ -324,7 +318,7 @@ TEST_F(PictureBoxTest, HugeSlotOfALargePictureStaysWithinTheBudget)
     const QSize asked = m_counter.sizes.front();
     EXPECT_LE((long long)asked.width() * asked.height(), m_box->surfaceBudget());
     EXPECT_NEAR(double(asked.width()) / asked.height(), 1.5, 0.01);
-    EXPECT_TRUE(near(screenShot(QRect(22000, 15000, 10, 10)).pixelColor(5, 5), Qt::yellow));
+    EXPECT_TRUE(fixtures::nearColour(screenShot(QRect(22000, 15000, 10, 10)).pixelColor(5, 5), Qt::yellow, fixtures::ScaledTolerance));
 }
 
 TEST_F(PictureBoxTest, LaterAnswerIsPaintedWhenItArrives)
@@ -368,7 +362,7 @@ TEST_F(PictureBoxTest, AnswerAfterTheBoxIsGoneIsHarmless)
     DeferredProvider deferred;
     auto red = picture("red.bmp", 40, 30, Qt::red);
     {
-        QtPictureBox gone(&m_window, m_screen, false);
+        QtPictureBox gone(&m_window, m_screen);
         gone.setProvider(&deferred);
         gone.drawStretched(*red);
     }

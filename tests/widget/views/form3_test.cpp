@@ -32,7 +32,7 @@ TEST_F(WindowedView, WithoutSettingsOpensAtTheDefaultPlaceWithTheDefaultLayout)
     EXPECT_DOUBLE_EQ(window().top(), 0);
     EXPECT_DOUBLE_EQ(window().width(), 6000);
     EXPECT_DOUBLE_EQ(window().height(), 4500);
-    EXPECT_EQ(rig.shared.HyouziMode, 1);
+    EXPECT_EQ(rig.shared.HyouziMode, core::DisplayMode::B);
     EXPECT_EQ(rig.shared.path, rig.box.programFolder());
 
     using R = std::array<double, 4>;
@@ -45,7 +45,7 @@ TEST_F(WindowedView, WithoutSettingsOpensAtTheDefaultPlaceWithTheDefaultLayout)
     EXPECT_EQ(rig.state().AreaH, 4110);
     EXPECT_EQ(rig.state().DirEdge, 1815);
     EXPECT_EQ(rig.state().ListEdge, 4075);
-    EXPECT_EQ(rig.state().LoadState, 0);
+    EXPECT_EQ(rig.state().LoadState, core::LoadPhase::Normal);
 
     // The panels wait for the pointer.
     for (const core::Control *panel : {static_cast<const core::Control *>(c.Drive1),
@@ -187,7 +187,7 @@ TEST_F(WindowedView, ResizeEventsOfTheLoadDoNothingUntilItHasShownThePicture)
     rig.box.store(texts::KeyHeight, "1000");
     rig.useScreen(1024, 768, 15, 20);   // 1000 and 1300 twips are whole pixels
     rig.create();
-    std::vector<int> loadStates;
+    std::vector<core::LoadPhase> loadStates;
     const core::Handler relayout = window().onResize;
     window().onResize = [&, relayout] {
         loadStates.push_back(rig.state().LoadState);
@@ -197,8 +197,9 @@ TEST_F(WindowedView, ResizeEventsOfTheLoadDoNothingUntilItHasShownThePicture)
 
     // Width and height arrive while loading; only the first layout raises the height,
     // nested, and lays out without refitting.
-    EXPECT_EQ(loadStates, (std::vector<int>{2, 2, 1}));
-    EXPECT_EQ(rig.state().LoadState, 0);
+    EXPECT_EQ(loadStates, (std::vector<core::LoadPhase>{core::LoadPhase::Loading, core::LoadPhase::Loading,
+                                                       core::LoadPhase::LayoutOnly}));
+    EXPECT_EQ(rig.state().LoadState, core::LoadPhase::Normal);
     EXPECT_DOUBLE_EQ(window().height(), 1300);
     EXPECT_EQ(rig.state().AreaH, 910);
     EXPECT_EQ(rig.state().AreaW, 8895);

@@ -56,9 +56,9 @@ TEST_P(LoadFolder, EndsWithControlsAndPathOnOneFolderAndTheRememberedImageSelect
     EXPECT_EQ(rig.listed(), row.list);
     EXPECT_EQ(rig.selected(), row.selected);
     EXPECT_TRUE(rig.showing(row.selected));
-    EXPECT_EQ(rig.state().ListZero, 0);
+    EXPECT_EQ(rig.state().ListZero, false);
     EXPECT_FALSE(rig.c().Label1->visible());
-    EXPECT_EQ(rig.state().OutFlag, "");
+    EXPECT_EQ(rig.state().OutFlag, false);
 
     // Each picture of the selection and its neighbours was decoded once, and nothing else.
     std::vector<std::string> drawn;
@@ -97,7 +97,7 @@ TEST_P(LoadRoutine, ProgramFolderThatCannotBeOpenedEitherGivesTheEmptyState)
 
     EXPECT_EQ(rig.shared.path, rig.box.programFolder());
     EXPECT_TRUE(rig.listed().empty());
-    EXPECT_EQ(rig.state().ListZero, 1);
+    EXPECT_EQ(rig.state().ListZero, true);
     EXPECT_TRUE(rig.c().Label1->visible());
     EXPECT_FALSE(rig.state().NowPic->visible());
     EXPECT_TRUE(rig.view->window().visible());
@@ -114,7 +114,7 @@ TEST_P(LoadRoutine, FolderWithoutPicturesShowsTheNotice)
     rig.load();
     EXPECT_EQ(rig.shared.path, rig.at("A/texts"));
     EXPECT_TRUE(rig.listed().empty());
-    EXPECT_EQ(rig.state().ListZero, 1);
+    EXPECT_EQ(rig.state().ListZero, true);
     EXPECT_TRUE(rig.c().Label1->visible());
     EXPECT_FALSE(rig.state().NowPic->visible());
     EXPECT_TRUE(rig.draws.files.empty());
@@ -180,11 +180,11 @@ TEST_P(LoadMode, ReadsTheStoredDisplayMode)
     ViewRig rig(r.kind);
     if (r.stored)
         rig.box.store(texts::KeyDisplayMode, r.stored);
-    rig.shared.HyouziMode = r.modeBefore;
+    rig.shared.HyouziMode = core::DisplayMode(r.modeBefore);
     for (int i = 0; i < 3; ++i)
         rig.host.checks[i] = r.checksBefore[i];
     rig.load();
-    EXPECT_EQ(rig.shared.HyouziMode, r.modeAfter);
+    EXPECT_EQ(rig.shared.HyouziMode, core::DisplayMode(r.modeAfter));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(rig.host.checks[i], r.checksAfter[i]) << "mode " << i;
 }

@@ -55,7 +55,7 @@ TEST_P(Navigation, OpeningAFolderMakesItPathAndRescansIt)
     revealRightPanel();
     rig.openFolder(rig.sub());
     expectOn(rig.box.driveA(), rig.sub(), subNames);
-    EXPECT_EQ(rig.state().OutFlag, "");
+    EXPECT_EQ(rig.state().OutFlag, false);
     // The rescan puts the right panel away.
     EXPECT_FALSE(rig.c().List1->visible());
     EXPECT_FALSE(rig.c().Command2->visible());
@@ -67,7 +67,7 @@ TEST_P(Navigation, PickingADriveOpensTheFolderLastOpenedOnIt)
     expectOn(rig.box.driveB(), rig.box.driveB(), driveBNames);
     rig.pickDrive(rig.box.driveA());
     expectOn(rig.box.driveA(), rig.photos(), photoNames);
-    EXPECT_EQ(rig.state().OutFlag, "");
+    EXPECT_EQ(rig.state().OutFlag, false);
 }
 
 TEST_P(Navigation, ADriveWithoutAMediumLeavesEverythingAsItWas)
@@ -89,7 +89,7 @@ TEST_P(Navigation, ADriveWithoutAMediumOpensTheHighlightedFolderInstead)
     ASSERT_TRUE(rig.highlight(rig.sub()));
     rig.pickDrive(rig.box.goneDrive());
     expectOn(rig.box.driveA(), rig.sub(), subNames);
-    EXPECT_EQ(rig.state().OutFlag, "");
+    EXPECT_EQ(rig.state().OutFlag, false);
 }
 
 TEST_P(Navigation, ARecoveryThatCannotReopenTheFolderFallsBackToTheProgramFolder)
@@ -97,7 +97,7 @@ TEST_P(Navigation, ARecoveryThatCannotReopenTheFolderFallsBackToTheProgramFolder
     ASSERT_TRUE(QDir(QString::fromStdString(rig.photos())).removeRecursively());
     rig.pickDrive(rig.box.goneDrive());
     expectOn(rig.box.driveA(), rig.box.programFolder(), {"p1.jpg"});
-    EXPECT_EQ(rig.state().OutFlag, "");
+    EXPECT_EQ(rig.state().OutFlag, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothViews, Navigation,
@@ -109,8 +109,8 @@ class WindowedFlag : public Navigation {};
 
 TEST_P(WindowedFlag, SetTwiceItSwallowsTheNextFolderOpeningOnly)
 {
-    rig.state().OutFlag = "OUT";
-    rig.state().OutFlag = "OUT";
+    rig.state().OutFlag = true;
+    rig.state().OutFlag = true;
     const Snapshot before = rig.snapshot();
     rig.openFolder(rig.sub());
     // The folder list shows the user's choice; nothing else moved.
@@ -119,7 +119,7 @@ TEST_P(WindowedFlag, SetTwiceItSwallowsTheNextFolderOpeningOnly)
     EXPECT_EQ(rig.listed(), before.list);
     EXPECT_EQ(rig.selected(), "b.jpg");
     EXPECT_TRUE(rig.showing("b.jpg"));
-    EXPECT_EQ(rig.state().OutFlag, "");
+    EXPECT_EQ(rig.state().OutFlag, false);
     EXPECT_TRUE(rig.draws.files.empty());
 
     // Opening the folder that is path again hides nothing and rescans nothing.
@@ -136,13 +136,13 @@ TEST_P(WindowedFlag, SetTwiceItSwallowsTheNextFolderOpeningOnly)
 
 TEST_P(WindowedFlag, ItSwallowsADrivePickThatComesFirst)
 {
-    rig.state().OutFlag = "OUT";
+    rig.state().OutFlag = true;
     rig.pickDrive(rig.box.driveB());
     EXPECT_EQ(rig.c().Drive1->drive(), ViewRig::token(rig.box.driveB()));
     EXPECT_EQ(rig.c().Dir1->path(), rig.photos());
     EXPECT_EQ(rig.shared.path, rig.photos());
     EXPECT_EQ(rig.listed(), photoNames);
-    EXPECT_EQ(rig.state().OutFlag, "");
+    EXPECT_EQ(rig.state().OutFlag, false);
 
     // The selector keeps showing the swallowed pick while folders open normally.
     rig.openFolder(rig.sub());
@@ -156,11 +156,11 @@ class FullScreenFlag : public Navigation {};
 
 TEST_P(FullScreenFlag, TheFolderListIgnoresItAndTheNextDrivePickConsumesIt)
 {
-    rig.state().OutFlag = "OUT";
-    rig.state().OutFlag = "OUT";
+    rig.state().OutFlag = true;
+    rig.state().OutFlag = true;
     rig.openFolder(rig.sub());
     expectOn(rig.box.driveA(), rig.sub(), subNames);
-    EXPECT_EQ(rig.state().OutFlag, "OUT");
+    EXPECT_EQ(rig.state().OutFlag, true);
 
     rig.draws.files.clear();
     rig.pickDrive(rig.box.driveB());
@@ -168,7 +168,7 @@ TEST_P(FullScreenFlag, TheFolderListIgnoresItAndTheNextDrivePickConsumesIt)
     EXPECT_EQ(rig.c().Dir1->path(), rig.sub());
     EXPECT_EQ(rig.shared.path, rig.sub());
     EXPECT_EQ(rig.listed(), subNames);
-    EXPECT_EQ(rig.state().OutFlag, "");
+    EXPECT_EQ(rig.state().OutFlag, false);
     EXPECT_TRUE(rig.draws.files.empty());
 
     // Swallowed once only: picks are the user's again.

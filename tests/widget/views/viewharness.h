@@ -35,10 +35,10 @@ namespace viewtest {
 // Decodes at once, as the default provider does, and remembers which file each request was for.
 class CountingProvider : public imaging::PictureProvider {
 public:
-    void request(const imaging::PictureSource &source, QSize size, Delivery deliver) override
+    void request(imaging::PictureRequest r) override
     {
-        files.push_back(source.file);
-        imaging::directPictureProvider().request(source, size, std::move(deliver));
+        files.push_back(r.source.file);
+        imaging::directPictureProvider().request(std::move(r));
     }
     std::vector<std::string> files;
 };
@@ -67,7 +67,7 @@ struct Snapshot {
     std::string path;
     std::vector<std::string> list;
     int selection = -1;
-    std::string OutFlag;
+    bool OutFlag = false;
     std::string shown;
 
     bool operator==(const Snapshot &) const = default;
@@ -79,7 +79,7 @@ inline std::ostream &operator<<(std::ostream &out, const Snapshot &s)
         << s.path << ", list [";
     for (const std::string &name : s.list)
         out << name << " ";
-    return out << "] @" << s.selection << ", flag '" << s.OutFlag << "', shown " << s.shown << "}";
+    return out << "] @" << s.selection << ", flag " << s.OutFlag << ", shown " << s.shown << "}";
 }
 
 class ViewRig {

@@ -1,0 +1,13 @@
+#pragma once
+
+// The program's fixed numbers, each with its unit.
+
+namespace core {
+
+inline constexpr int ScrollSpeed = 150;                 // twips an arrow key scrolls in mode C
+inline constexpr double DefaultWindowWidth = 6000.0;    // twips, windowed view without settings
+inline constexpr double DefaultWindowHeight = 4500.0;   // twips
+inline constexpr double DefaultWindowTop = 0.0;         // twips
+inline constexpr double DefaultWindowLeft = 0.0;        // twips
+
+} // namespace core
