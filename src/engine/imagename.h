@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// True when the name's last three characters, ASCII letters lower-cased, are jpg, bmp, ico or gif.
+// True when the name ends in one of the picture formats' endings (core::formatOfName).
 bool IsImageName(const std::string &name);
 
 } // namespace engine

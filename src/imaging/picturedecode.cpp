@@ -7,6 +7,9 @@
 #include <QString>
 #include <QTransform>
 
+#include <optional>
+#include <string_view>
+
 namespace imaging {
 
 namespace {
@@ -27,27 +30,32 @@ void ensureAllocationLimit()
     (void)done;
 }
 
-bool acceptedFormat(const QByteArray &format)
+// The reader's transformation flags are the same bits as a source's orientation.
+static_assert(unsigned(QImageIOHandler::TransformationMirror) == PictureSource::Mirror
+              && unsigned(QImageIOHandler::TransformationFlip) == PictureSource::Flip
+              && unsigned(QImageIOHandler::TransformationRotate90) == PictureSource::QuarterTurn);
+
+bool rotates(unsigned orientation)
 {
-    return format == "bmp" || format == "dib" || format == "jpeg" || format == "jpg"
-        || format == "gif" || format == "ico";
+    return orientation & PictureSource::QuarterTurn;
 }
 
-bool rotates(QImageIOHandler::Transformations t)
-{
-    return t.testFlag(QImageIOHandler::TransformationRotate90);
-}
-
-QImage applyTransformation(const QImage &image, QImageIOHandler::Transformations t)
+QImage applyOrientation(const QImage &image, unsigned orientation)
 {
     QImage out = image;
-    const bool mirror = t.testFlag(QImageIOHandler::TransformationMirror);
-    const bool flip = t.testFlag(QImageIOHandler::TransformationFlip);
+    const bool mirror = orientation & PictureSource::Mirror;
+    const bool flip = orientation & PictureSource::Flip;
     if (mirror || flip)
         out = out.mirrored(mirror, flip);
-    if (rotates(t))
+    if (rotates(orientation))
         out = out.transformed(QTransform().rotate(90));
     return out;
+}
+
+QByteArray readerFormat(PictureFormat format)
+{
+    const std::string_view name = core::typeName(format);
+    return QByteArray(name.data(), qsizetype(name.size()));
 }
 
 } // namespace
@@ -62,17 +70,15 @@ PictureSource readPictureSource(const std::string &file)
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return source;
-    QByteArray format = reader.format().toLower();
-    if (!acceptedFormat(format))
+    const QByteArray type = reader.format();
+    const std::optional<PictureFormat> format =
+        core::formatOfType(std::string_view(type.constData(), std::size_t(type.size())));
+    if (!format)
         return source;
-    if (format == "jpg")
-        format = "jpeg";
-    if (format == "dib")
-        format = "bmp";
 
     QSize size = reader.size();
     int index = 0;
-    if (format == "ico") {
+    if (*format == PictureFormat::Ico) {
         // An icon file holds several images; show the largest.
         long long best = -1;
         const int images = reader.imageCount();
@@ -91,12 +97,13 @@ PictureSource readPictureSource(const std::string &file)
     if (size.isEmpty() || (long long)size.width() * size.height() > MaxPicturePixels)
         return source;
 
-    const QImageIOHandler::Transformations transformation =
-        format == "jpeg" ? reader.transformation() : QImageIOHandler::TransformationNone;
+    const unsigned orientation = *format == PictureFormat::Jpeg ? unsigned(reader.transformation()) : 0;
+    const QSize upright = rotates(orientation) ? size.transposed() : size;
     source.file = file;
-    source.size = rotates(transformation) ? size.transposed() : size;
-    source.format = format;
-    source.transformation = transformation;
+    source.width = upright.width();
+    source.height = upright.height();
+    source.format = *format;
+    source.orientation = orientation;
     source.imageIndex = index;
     return source;
 }
@@ -106,24 +113,24 @@ QImage decodePicture(const PictureSource &source, QSize target, const std::atomi
     ensureAllocationLimit();
     if (source.isNull() || target.isEmpty() || (cancel && *cancel))
         return QImage();
-    if (source.format == "jpeg") {
+    if (source.format == PictureFormat::Jpeg) {
         // Straight to the size in one pass where the system's JPEG library allows it.
-        const QSize stored = rotates(source.transformation) ? target.transposed() : target;
+        const QSize stored = rotates(source.orientation) ? target.transposed() : target;
         const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, cancel);
         if (scaled.handled) {
             if (scaled.image.isNull() || (cancel && *cancel))
                 return QImage();
-            return applyTransformation(scaled.image, source.transformation);
+            return applyOrientation(scaled.image, source.orientation);
         }
     }
-    QImageReader reader(QString::fromStdString(source.file), source.format);
+    QImageReader reader(QString::fromStdString(source.file), readerFormat(source.format));
     reader.setAutoTransform(false);
     QImage image;
-    if (source.format == "jpeg") {
+    if (source.format == PictureFormat::Jpeg) {
         // The decoder reduces by its DCT scale and then smooth-scales the rest;
         // it works on the stored orientation.
         reader.setQuality(ReaderQuality);
-        reader.setScaledSize(rotates(source.transformation) ? target.transposed() : target);
+        reader.setScaledSize(rotates(source.orientation) ? target.transposed() : target);
         image = reader.read();
     } else {
         if (source.imageIndex > 0 && !reader.jumpToImage(source.imageIndex))
@@ -132,7 +139,7 @@ QImage decodePicture(const PictureSource &source, QSize target, const std::atomi
     }
     if (image.isNull())
         return QImage();
-    image = applyTransformation(image, source.transformation);
+    image = applyOrientation(image, source.orientation);
     if (cancel && *cancel)
         return QImage();
     if (image.size() != target)

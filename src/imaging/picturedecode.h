@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "core/picturesource.h"
+
 #include <QImage>
-#include <QImageIOHandler>
 #include <QSize>
 
 #include <atomic>
@@ -10,25 +10,18 @@
 
 namespace imaging {
 
-// What is known of a picture file after reading its header: enough to decode
-// it later at any size, on any thread.
-struct PictureSource {
-    std::string file;
-    QSize size;                 // upright pixel size, after the orientation
-    QByteArray format;          // "bmp", "jpeg", "gif" or "ico"
-    QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone;
-    int imageIndex = 0;         // which image of an icon file
+using core::PictureFormat;
+using core::PictureSource;
 
-    bool isNull() const { return file.empty() || size.isEmpty(); }
-    bool operator==(const PictureSource &other) const = default;
-};
+// The upright size of the picture.
+inline QSize pictureSize(const PictureSource &source) { return QSize(source.width, source.height); }
 
 // Largest picture, in pixels, that is accepted at all; bigger ones count as
 // unreadable instead of exhausting memory.
 inline constexpr long long MaxPicturePixels = 120LL * 1000 * 1000;
 
 // Reads the header of a picture file; a null source when the file cannot be
-// read, is not a BMP, JPEG, GIF or ICO picture, or exceeds MaxPicturePixels.
+// read, is not a picture of one of the formats, or exceeds MaxPicturePixels.
 PictureSource readPictureSource(const std::string &file);
 
 // Decodes the picture upright at exactly the target size (one smooth scale;

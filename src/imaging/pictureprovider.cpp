@@ -1,10 +1,18 @@
 #include "imaging/pictureprovider.h"
 
+#include <atomic>
+
 namespace imaging {
 
-void DirectPictureProvider::request(const PictureSource &source, QSize size, Delivery deliver)
+ReadAheadContext ReadAheadContext::make()
 {
-    deliver(decodePicture(source, size));
+    static std::atomic<std::uint64_t> last{0};
+    return ReadAheadContext(++last);
+}
+
+void DirectPictureProvider::request(PictureRequest r)
+{
+    r.deliver(decodePicture(r.source, r.size));
 }
 
 PictureProvider &directPictureProvider()

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <compare>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,22 @@
 namespace imaging {
 
 using PictureDelivery = std::function<void(const QImage &)>;   // null image: decoding failed
+
+// Which view asks. A view's picture boxes and its decoding box share one, so
+// that reading ahead for the view uses the sizes it shows pictures at. The
+// default one stands for no view.
+class ReadAheadContext {
+public:
+    ReadAheadContext() = default;
+    static ReadAheadContext make();   // unlike every other made before it
+
+    bool isNone() const { return m_id == 0; }
+    auto operator<=>(const ReadAheadContext &) const = default;
+
+private:
+    explicit ReadAheadContext(std::uint64_t id) : m_id(id) {}
+    std::uint64_t m_id = 0;
+};
 
 // One request with what the asker can tell about it while it waits. The
 // questions are asked on the GUI thread only; an empty one counts as yes / no.
@@ -21,32 +39,28 @@ struct PictureRequest {
     PictureDelivery deliver;
     std::function<bool()> wanted;     // false once the answer could no longer be shown
     std::function<bool()> onScreen;   // the asker is visible: answer it before anything else
-    const void *context = nullptr;    // the view asking, so that reading ahead uses its sizes
+    ReadAheadContext context;         // the view asking
 };
 
 // Where a picture box gets "the picture of source S at size Z". The answer
 // may come at once or later; either way it arrives on the GUI thread.
 class PictureProvider {
 public:
-    using Delivery = PictureDelivery;
-
     virtual ~PictureProvider() = default;
-    virtual void request(const PictureSource &source, QSize size, Delivery deliver) = 0;
-    // A plain provider answers like request() and ignores the rest.
-    virtual void submit(PictureRequest r) { request(r.source, r.size, std::move(r.deliver)); }
+    virtual void request(PictureRequest r) = 0;
     // Files the context will likely ask for next, nearest first; a provider may
     // decode them ahead at the sizes that context asked for pictures of their size.
-    virtual void readAhead(const void *context, const std::vector<std::string> &files)
+    virtual void readAhead(ReadAheadContext context, const std::vector<std::string> &files)
     {
         (void)context;
         (void)files;
     }
 };
 
-// Decodes on the calling thread before request() returns.
+// Decodes on the calling thread before request() returns; reads nothing ahead.
 class DirectPictureProvider : public PictureProvider {
 public:
-    void request(const PictureSource &source, QSize size, Delivery deliver) override;
+    void request(PictureRequest r) override;
 };
 
 // The provider a picture box uses until it is given another one.

@@ -19,7 +19,6 @@ public:
 
     // The next source row: source.width() pixels as R, G, B bytes.
     void addRow(const uchar *rgb);
-    int rowsTaken() const { return m_rowsIn; }
 
 private:
     void finishRow();

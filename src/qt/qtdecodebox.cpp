@@ -1,7 +1,5 @@
 #include "qt/qtdecodebox.h"
 
-#include "imaging/pictureprovider.h"
-
 namespace qt {
 
 QtDecodeBox::QtDecodeBox(const core::ScreenMetrics &screen)
@@ -17,19 +15,18 @@ bool QtDecodeBox::load(const std::string &file)
 
 double QtDecodeBox::width() const
 {
-    return m_source.size.isEmpty() ? 0.0 : m_source.size.width() * m_screen.tppX;
+    return m_source.isNull() ? 0.0 : m_source.width * m_screen.tppX;
 }
 
 double QtDecodeBox::height() const
 {
-    return m_source.size.isEmpty() ? 0.0 : m_source.size.height() * m_screen.tppY;
+    return m_source.isNull() ? 0.0 : m_source.height * m_screen.tppY;
 }
 
 void QtDecodeBox::readAhead(const std::vector<std::string> &files)
 {
-    // The picture boxes name the decoding box they draw from: the same address.
     if (m_provider)
-        m_provider->readAhead(static_cast<const core::DecodeBox *>(this), files);
+        m_provider->readAhead(m_context, files);
 }
 
 } // namespace qt

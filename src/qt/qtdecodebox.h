@@ -1,37 +1,40 @@
 #pragma once
 
 #include "core/controls.h"
-#include "imaging/picturedecode.h"
 #include "core/twips.h"
-
-namespace imaging { class PictureProvider; }
+#include "imaging/pictureprovider.h"
 
 namespace qt {
 
 // The hidden decoding box: learns a picture's format, upright size and
-// orientation from its header and keeps them as a PictureSource; the pixels
-// are decoded later, at the size a picture box needs.
+// orientation from its header and keeps them as its source; the pixels are
+// decoded later, at the size a picture box needs.
 class QtDecodeBox : public core::DecodeBox {
 public:
     explicit QtDecodeBox(const core::ScreenMetrics &screen);
 
-    // False when the file cannot be read or is not a BMP, JPEG, GIF or ICO
-    // picture within the pixel budget; the box is then empty (size 0).
+    // False when the file cannot be read or is not a picture of one of the
+    // formats within the pixel budget; the box is then empty (size 0).
     bool load(const std::string &file) override;
     double width() const override;
     double height() const override;
-    // Hands the hint to the provider, naming this box as the view that asks.
+    const imaging::PictureSource &source() const override { return m_source; }
+    // Hands the hint to the provider for the box's view.
     void readAhead(const std::vector<std::string> &files) override;
 
-    // The provider the view's picture boxes use; none, no reading ahead.
-    void setProvider(imaging::PictureProvider *provider) { m_provider = provider; }
-
-    const imaging::PictureSource &source() const { return m_source; }
+    // The provider the view's picture boxes use, and the context they ask
+    // under; none, no reading ahead.
+    void setProvider(imaging::PictureProvider *provider, imaging::ReadAheadContext context)
+    {
+        m_provider = provider;
+        m_context = context;
+    }
 
 private:
     core::ScreenMetrics m_screen;   // a copy: the box may outlive whatever it was given
     imaging::PictureSource m_source;
     imaging::PictureProvider *m_provider = nullptr;
+    imaging::ReadAheadContext m_context;
 };
 
 } // namespace qt

@@ -1,7 +1,5 @@
 #include "qt/qtpicturebox.h"
 
-#include "imaging/pictureprovider.h"
-#include "qt/qtdecodebox.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -62,22 +60,11 @@ private:
     QSize m_displaySize;
 };
 
-namespace {
-
-const imaging::PictureSource *sourceOf(const core::DecodeBox &picture)
-{
-    const auto *box = dynamic_cast<const QtDecodeBox *>(&picture);
-    return box ? &box->source() : nullptr;
-}
-
-} // namespace
-
-QtPictureBox::QtPictureBox(QWidget *parent, const core::ScreenMetrics &screen, bool border)
+QtPictureBox::QtPictureBox(QWidget *parent, const core::ScreenMetrics &screen)
     : QtControl<core::PictureBox>(new PictureSurface(parent), screen),
       m_surface(static_cast<PictureSurface *>(widget())),
       m_guard(widget()),
-      m_provider(&imaging::directPictureProvider()),
-      m_border(border)
+      m_provider(&imaging::directPictureProvider())
 {
     watch(&onMouseDown, nullptr, &onMouseMove);
 }
@@ -88,9 +75,10 @@ QtPictureBox::~QtPictureBox()
     delete m_guard.data();
 }
 
-void QtPictureBox::setProvider(imaging::PictureProvider *provider)
+void QtPictureBox::setProvider(imaging::PictureProvider *provider, imaging::ReadAheadContext context)
 {
     m_provider = provider ? provider : &imaging::directPictureProvider();
+    m_context = context;
 }
 
 void QtPictureBox::clear()
@@ -104,28 +92,26 @@ void QtPictureBox::drawStretched(const core::DecodeBox &picture)
 {
     const QSize slot(int(std::max(0LL, core::roundEven(width() / screen().tppX))),
                      int(std::max(0LL, core::roundEven(height() / screen().tppY))));
-    requestPicture(picture, slot);
+    requestPicture(picture.source(), slot);
 }
 
 void QtPictureBox::setPicture(const core::DecodeBox &picture)
 {
-    const imaging::PictureSource *source = sourceOf(picture);
-    requestPicture(picture, source ? source->size : QSize());
+    requestPicture(picture.source(), imaging::pictureSize(picture.source()));
 }
 
-void QtPictureBox::requestPicture(const core::DecodeBox &picture, QSize displaySize)
+void QtPictureBox::requestPicture(const imaging::PictureSource &source, QSize displaySize)
 {
     clear();
-    const imaging::PictureSource *source = sourceOf(picture);
-    if (!source || source->isNull() || displaySize.isEmpty())
+    if (source.isNull() || displaySize.isEmpty())
         return;
     const unsigned request = m_request;
     const std::weak_ptr<char> alive = m_alive;
-    const std::string file = source->file;
+    const std::string file = source.file;
     // The one place a picture is decoded; the provider may answer later.
     imaging::PictureRequest r;
-    r.source = *source;
-    r.size = keptSize(displaySize, source->size);
+    r.source = source;
+    r.size = keptSize(displaySize, imaging::pictureSize(source));
     r.deliver = [this, alive, request, file, displaySize](const QImage &image) {
         if (alive.expired() || request != m_request)
             return;
@@ -133,8 +119,8 @@ void QtPictureBox::requestPicture(const core::DecodeBox &picture, QSize displayS
     };
     r.wanted = [this, alive, request] { return !alive.expired() && request == m_request; };
     r.onScreen = [this, alive] { return !alive.expired() && visible(); };
-    r.context = &picture;
-    m_provider->submit(std::move(r));
+    r.context = m_context;
+    m_provider->request(std::move(r));
 }
 
 void QtPictureBox::showDecoded(const QImage &image, const std::string &file, QSize displaySize)

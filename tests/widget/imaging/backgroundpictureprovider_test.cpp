@@ -16,6 +16,7 @@
 
 using imaging::BackgroundPictureProvider;
 using imaging::PictureRequest;
+using imaging::ReadAheadContext;
 using imaging::PictureSource;
 
 namespace {
@@ -27,7 +28,7 @@ struct Asker {
     bool wants = true;
     bool shown = false;
 
-    PictureRequest ask(const PictureSource &source, QSize size, const void *context = nullptr)
+    PictureRequest ask(const PictureSource &source, QSize size, ReadAheadContext context = {})
     {
         PictureRequest r;
         r.source = source;
@@ -72,7 +73,7 @@ TEST_F(ProviderTest, DecodesOnAWorkerAndAnswersOnTheGuiThreadAtTheSizeAsked)
     const PictureSource a = picture("a.bmp");
     m_gate.colour(a.file, Qt::red);
     Asker asker;
-    provider().submit(asker.ask(a, QSize(20, 15)));
+    provider().request(asker.ask(a, QSize(20, 15)));
     EXPECT_TRUE(asker.answers.empty());   // not before the event loop runs
     ASSERT_TRUE(QTest::qWaitFor([&] { return !asker.answers.empty(); }, 5000));
     ASSERT_EQ(asker.answers.size(), 1u);
@@ -86,11 +87,11 @@ TEST_F(ProviderTest, FailedDecodeIsAnsweredWithNothing)
     const PictureSource a = picture("a.bmp");
     m_gate.fail(a.file);
     Asker asker;
-    provider().submit(asker.ask(a, QSize(20, 15)));
+    provider().request(asker.ask(a, QSize(20, 15)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !asker.answers.empty(); }, 5000));
     EXPECT_TRUE(asker.answers[0].isNull());
     // A failure is not kept: asking again tries again.
-    m_provider->submit(asker.ask(a, QSize(20, 15)));
+    m_provider->request(asker.ask(a, QSize(20, 15)));
     EXPECT_TRUE(waitIdle());
     EXPECT_EQ(m_gate.startedCount(a.file), 2);
 }
@@ -103,8 +104,8 @@ TEST_F(ProviderTest, PictureOnScreenIsDecodedAloneBeforeAnythingElse)
     BackgroundPictureProvider &p = provider(2);
     Asker shown, hidden;
     shown.shown = true;
-    p.submit(shown.ask(now, QSize(20, 15)));
-    p.submit(hidden.ask(next, QSize(20, 15)));
+    p.request(shown.ask(now, QSize(20, 15)));
+    p.request(hidden.ask(next, QSize(20, 15)));
     EXPECT_EQ(p.counts().decodesStarted, 1);   // a worker is free, yet the neighbour waits
     ASSERT_TRUE(m_gate.waitStarted(now.file));
 
@@ -124,13 +125,13 @@ TEST_F(ProviderTest, SlotLeftBehindGivesItsWorkerUpToThePictureOnScreen)
     m_gate.holdAll();
     BackgroundPictureProvider &p = provider(2);
     Asker a, b, shown;
-    p.submit(a.ask(behind1, QSize(20, 15)));
-    p.submit(b.ask(behind2, QSize(20, 15)));
+    p.request(a.ask(behind1, QSize(20, 15)));
+    p.request(b.ask(behind2, QSize(20, 15)));
     ASSERT_TRUE(m_gate.waitStarted(behind1.file));
     ASSERT_TRUE(m_gate.waitStarted(behind2.file));
 
     shown.shown = true;
-    p.submit(shown.ask(now, QSize(20, 15)));
+    p.request(shown.ask(now, QSize(20, 15)));
     ASSERT_TRUE(m_gate.waitStarted(now.file));
     EXPECT_EQ(p.counts().decodesCancelled, 1);
     m_gate.release(now.file);
@@ -151,8 +152,8 @@ TEST_F(ProviderTest, RequestNobodyWantsIsDroppedQueuedAndCancelledRunning)
     m_gate.holdAll();
     BackgroundPictureProvider &p = provider(1);
     Asker a, b;
-    p.submit(a.ask(first, QSize(20, 15)));
-    p.submit(b.ask(second, QSize(20, 15)));
+    p.request(a.ask(first, QSize(20, 15)));
+    p.request(b.ask(second, QSize(20, 15)));
     ASSERT_TRUE(m_gate.waitStarted(first.file));
 
     // Both boxes move on; the next request makes the provider notice.
@@ -160,7 +161,7 @@ TEST_F(ProviderTest, RequestNobodyWantsIsDroppedQueuedAndCancelledRunning)
     b.wants = false;
     Asker c;
     const PictureSource third = picture("third.bmp");
-    p.submit(c.ask(third, QSize(20, 15)));
+    p.request(c.ask(third, QSize(20, 15)));
     EXPECT_EQ(p.counts().decodesCancelled, 1);
     EXPECT_EQ(p.counts().requestsDropped, 1);
     m_gate.releaseAll();
@@ -177,20 +178,20 @@ TEST_F(ProviderTest, ReadAheadUsesTheSizeItsViewAskedForThatShapeAndIsAnsweredFr
     const PictureSource shown = picture("1.bmp", 40, 30);
     const PictureSource sameShape = picture("2.bmp", 40, 30);
     const PictureSource otherShape = picture("3.bmp", 30, 40);
-    const int view = 0;
+    const ReadAheadContext view = ReadAheadContext::make();
     BackgroundPictureProvider &p = provider(2);
     Asker asker;
-    p.submit(asker.ask(shown, QSize(20, 15), &view));
+    p.request(asker.ask(shown, QSize(20, 15), view));
     ASSERT_TRUE(waitIdle());
 
-    p.readAhead(&view, {sameShape.file, otherShape.file, m_dir.filePath("missing.bmp").toStdString(), ""});
+    p.readAhead(view, {sameShape.file, otherShape.file, m_dir.filePath("missing.bmp").toStdString(), ""});
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(m_gate.startedCount(sameShape.file), 1);
     EXPECT_EQ(m_gate.startedCount(otherShape.file), 0);   // no size known for that shape yet
 
     // The slot that asks for it gets it at once, without a second decode.
     Asker next;
-    p.submit(next.ask(sameShape, QSize(20, 15), &view));
+    p.request(next.ask(sameShape, QSize(20, 15), view));
     ASSERT_EQ(next.answers.size(), 1u);
     EXPECT_EQ(next.answers[0].size(), QSize(20, 15));
     EXPECT_EQ(p.counts().cacheHits, 1);
@@ -203,16 +204,16 @@ TEST_F(ProviderTest, NewHintDropsWhatTheOldOneReadAhead)
     std::vector<PictureSource> ahead;
     for (const char *name : {"1.bmp", "2.bmp", "3.bmp", "4.bmp"})
         ahead.push_back(picture(name));
-    const int view = 0;
+    const ReadAheadContext view = ReadAheadContext::make();
     BackgroundPictureProvider &p = provider(1);
     Asker asker;
-    p.submit(asker.ask(shown, QSize(20, 15), &view));
+    p.request(asker.ask(shown, QSize(20, 15), view));
     ASSERT_TRUE(waitIdle());
 
     m_gate.holdAll();
-    p.readAhead(&view, {ahead[0].file, ahead[1].file, ahead[2].file});
+    p.readAhead(view, {ahead[0].file, ahead[1].file, ahead[2].file});
     ASSERT_TRUE(m_gate.waitStarted(ahead[0].file));
-    p.readAhead(&view, {ahead[3].file});   // the user went elsewhere
+    p.readAhead(view, {ahead[3].file});   // the user went elsewhere
     EXPECT_EQ(p.counts().decodesCancelled, 1);
     EXPECT_EQ(p.counts().requestsDropped, 2);
     m_gate.releaseAll();
@@ -227,15 +228,15 @@ TEST_F(ProviderTest, ReadAheadWaitsForRoomInTheBudget)
     const PictureSource shown = picture("0.bmp");
     const PictureSource one = picture("1.bmp");
     const PictureSource two = picture("2.bmp");
-    const int view = 0;
+    const ReadAheadContext view = ReadAheadContext::make();
     // Room for one picture of 20 x 15 in 32-bit pixels, not two.
     BackgroundPictureProvider &p = provider(2, 20 * 15 * 4 * 3 / 2);
     Asker asker;
-    p.submit(asker.ask(shown, QSize(20, 15), &view));
+    p.request(asker.ask(shown, QSize(20, 15), view));
     ASSERT_TRUE(waitIdle());
     asker.answers.clear();   // the box moved on: its picture is the cache's alone
 
-    p.readAhead(&view, {one.file, two.file});
+    p.readAhead(view, {one.file, two.file});
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate.finished().size() == 2 && p.decoding() == 0; }, 5000));
     EXPECT_FALSE(p.idle());   // the second waits
     EXPECT_EQ(m_gate.startedCount(one.file), 1);
@@ -245,13 +246,13 @@ TEST_F(ProviderTest, ReadAheadWaitsForRoomInTheBudget)
     // What waits for room holds up no slot.
     const PictureSource other = picture("other.bmp");
     Asker elsewhere;
-    p.submit(elsewhere.ask(other, QSize(20, 15), &view));
+    p.request(elsewhere.ask(other, QSize(20, 15), view));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !elsewhere.answers.empty(); }, 5000));
     elsewhere.answers.clear();
 
     // Once a slot holds the first one, the second has room.
     Asker slot;
-    p.submit(slot.ask(one, QSize(20, 15), &view));
+    p.request(slot.ask(one, QSize(20, 15), view));
     ASSERT_EQ(slot.answers.size(), 1u);
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(m_gate.startedCount(two.file), 1);
@@ -262,11 +263,11 @@ TEST_F(ProviderTest, ChangedFileIsDecodedAnew)
     const PictureSource a = picture("a.bmp", 40, 30);
     BackgroundPictureProvider &p = provider();
     Asker asker;
-    p.submit(asker.ask(a, QSize(20, 15)));
+    p.request(asker.ask(a, QSize(20, 15)));
     ASSERT_TRUE(waitIdle());
     // Another picture under the same name: longer, so its stamp differs.
     ASSERT_TRUE(fixtures::writeImage(QString::fromStdString(a.file), 40, 31, Qt::gray, "bmp"));
-    p.submit(asker.ask(a, QSize(20, 15)));
+    p.request(asker.ask(a, QSize(20, 15)));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(m_gate.startedCount(a.file), 2);
     EXPECT_EQ(p.counts().cacheHits, 0);
@@ -277,7 +278,7 @@ TEST_F(ProviderTest, DestroyedWhileDecodingAnswersNothing)
     const PictureSource a = picture("a.bmp");
     m_gate.holdAll();
     Asker asker;
-    provider().submit(asker.ask(a, QSize(20, 15)));
+    provider().request(asker.ask(a, QSize(20, 15)));
     ASSERT_TRUE(m_gate.waitStarted(a.file));
     m_provider.reset();   // stops the held decode and joins the worker
     QCoreApplication::processEvents();

@@ -27,7 +27,7 @@ class QuietHost : public views::Host {
 public:
     void showMenu() override {}
     void exitProgram() override {}
-    void setModeCheck(int, bool) override {}
+    void setModeCheck(core::DisplayMode, bool) override {}
 };
 
 bool near(QColor a, QColor b, int tolerance = 16)
@@ -90,7 +90,7 @@ protected:
         return kept.isNull() ? QColor(Qt::black) : kept.pixelColor(kept.width() / 2, kept.height() / 2);
     }
     bool waitShown(const std::string &f) { return QTest::qWaitFor([&] { return shown() == f; }, 10000); }
-    void step() { m_view->browser().StepList(1); }
+    void step() { m_view->browser().StepList(core::StepForward); }
 
     windowtest::FolderTree m_tree;
     std::unique_ptr<core::Environment> m_env;
@@ -130,7 +130,7 @@ TEST_F(BackgroundSteppingTest, JumpAwayDropsOrCancelsWhatCanNoLongerBeShown)
 
     // A click on the last entry of the list while the first picture still decodes.
     m_view->controls().List1->setListIndex(5);
-    m_view->Lapper(0);
+    m_view->Lapper(core::Para::Redisplay);
     const auto counts = m_provider->counts();
     EXPECT_GE(counts.decodesCancelled + counts.requestsDropped, 2);
 
@@ -182,7 +182,7 @@ TEST_F(BackgroundSteppingTest, QuickStepsThroughTheFolderEndOnTheRightPictures)
         QCoreApplication::processEvents();
     }
     for (int i = 0; i < 4; ++i) {
-        m_view->browser().StepList(2);
+        m_view->browser().StepList(core::StepBack);
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(selection(), 7);

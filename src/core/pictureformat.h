@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The picture formats the viewer shows, listed once: the name test of the folder
+// scan and of drops, the decoders and the pipeline's memory estimate all use this.
+
+namespace core {
+
+enum class PictureFormat { Bmp, Jpeg, Gif, Ico };
+
+// By the name's last three characters, A to Z lower-cased (full-width letters
+// never match): "jpg", "bmp", "ico" or "gif". None for any other name.
+std::optional<PictureFormat> formatOfName(const std::string &name);
+
+// By the type name a decoding library reports for a file's contents ("jpeg",
+// "jpg", "bmp", "dib", "gif", "ico", in any case). None for any other type.
+std::optional<PictureFormat> formatOfType(std::string_view type);
+
+// The type name decoding libraries know the format by: "bmp", "jpeg", "gif", "ico".
+std::string_view typeName(PictureFormat format);
+
+} // namespace core

@@ -1,0 +1,204 @@
+#include "imaging/decodeschedule.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace imaging {
+
+namespace {
+
+// Rank classes, best first.
+constexpr int OnScreenClass = 0;
+constexpr int AheadClass = 1;
+constexpr int SlotClass = 2;
+
+} // namespace
+
+DecodeSchedule::DecodeSchedule(int workers)
+    : m_workers(std::max(1, workers))
+{
+}
+
+DecodeSchedule::Work &DecodeSchedule::ask(const PictureKey &key, long long bytes)
+{
+    auto [it, added] = m_works.try_emplace(key);
+    if (added) {
+        it->second.bytes = bytes;
+        it->second.serial = ++m_serial;
+    }
+    return it->second;
+}
+
+std::vector<PictureKey> DecodeSchedule::readAhead(ReadAheadContext context, const std::vector<Named> &named)
+{
+    for (auto &entry : m_works) {
+        if (entry.second.aheadFor == context)
+            entry.second.aheadFor = ReadAheadContext();
+    }
+    std::vector<PictureKey> &list = m_ahead[context];
+    list.clear();
+    std::vector<PictureKey> worked;
+    for (const Named &n : named) {
+        list.push_back(n.key);
+        if (n.cached)
+            continue;
+        Work &work = ask(n.key, n.bytes);
+        work.aheadFor = context;
+        work.aheadRank = n.rank;
+        worked.push_back(n.key);
+    }
+    return worked;
+}
+
+DecodeSchedule::Work *DecodeSchedule::find(const PictureKey &key)
+{
+    auto it = m_works.find(key);
+    return it == m_works.end() ? nullptr : &it->second;
+}
+
+std::vector<PictureKey> DecodeSchedule::keys() const
+{
+    std::vector<PictureKey> out;
+    out.reserve(m_works.size());
+    for (const auto &entry : m_works)
+        out.push_back(entry.first);
+    return out;
+}
+
+bool DecodeSchedule::pinned(const PictureKey &key) const
+{
+    return std::any_of(m_ahead.begin(), m_ahead.end(), [&](const auto &entry) {
+        return std::find(entry.second.begin(), entry.second.end(), key) != entry.second.end();
+    });
+}
+
+void DecodeSchedule::learnSize(ReadAheadContext context, QSize source, QSize size)
+{
+    auto &sizes = m_sizes[context];
+    const std::pair<int, int> from(source.width(), source.height());
+    auto it = sizes.find(from);
+    if (it != sizes.end() && it->second != size)
+        sizes.clear();
+    sizes[from] = size;
+}
+
+std::optional<QSize> DecodeSchedule::aheadSize(ReadAheadContext context, QSize source) const
+{
+    auto sizes = m_sizes.find(context);
+    if (sizes == m_sizes.end())
+        return std::nullopt;
+    auto it = sizes->second.find({source.width(), source.height()});
+    if (it == sizes->second.end())
+        return std::nullopt;
+    return it->second;
+}
+
+int DecodeSchedule::running() const
+{
+    const auto count = std::count_if(m_works.begin(), m_works.end(),
+                                     [](const auto &entry) { return entry.second.running; });
+    return int(count) + m_stopping;
+}
+
+DecodeSchedule::Rank DecodeSchedule::rankOf(const Work &work) const
+{
+    if (work.onScreen)
+        return {OnScreenClass, 0, work.serial};
+    if (!work.aheadFor.isNone())
+        return {AheadClass, work.aheadRank, work.serial};
+    return {SlotClass, 0, work.serial};
+}
+
+long long DecodeSchedule::aheadBytesInFlight() const
+{
+    long long sum = 0;
+    for (const auto &entry : m_works) {
+        if (entry.second.running && !entry.second.waited)
+            sum += entry.second.bytes;
+    }
+    return sum;
+}
+
+std::optional<PictureKey> DecodeSchedule::leftBehind() const
+{
+    // Only a slot the user has left behind gives way, the one asked for last:
+    // what lies ahead of him will be on screen next.
+    const std::pair<const PictureKey, Work> *victim = nullptr;
+    for (const auto &entry : m_works) {
+        const Work &work = entry.second;
+        if (work.running && std::get<0>(rankOf(work)) == SlotClass
+            && (!victim || work.serial > victim->second.serial))
+            victim = &entry;
+    }
+    if (!victim)
+        return std::nullopt;
+    return victim->first;
+}
+
+DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom)
+{
+    Plan plan;
+    for (auto it = m_works.begin(); it != m_works.end();) {
+        const Work &work = it->second;
+        if (work.waited || !work.aheadFor.isNone()) {
+            ++it;
+            continue;
+        }
+        if (work.running) {
+            ++m_stopping;
+            ++m_counts.cancelled;
+            plan.cancelled.push_back(it->first);
+        } else {
+            ++m_counts.dropped;
+            plan.dropped.push_back(it->first);
+        }
+        it = m_works.erase(it);
+    }
+
+    bool screenWaiting = false;   // a picture on screen is queued or decoding
+    std::vector<std::pair<Rank, std::pair<const PictureKey, Work> *>> queued;
+    for (auto &entry : m_works) {
+        const Rank rank = rankOf(entry.second);
+        screenWaiting = screenWaiting || std::get<0>(rank) == OnScreenClass;
+        if (!entry.second.running)
+            queued.emplace_back(rank, &entry);
+    }
+    std::sort(queued.begin(), queued.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    for (const auto &[rank, entry] : queued) {
+        Work &work = entry->second;
+        if (screenWaiting && std::get<0>(rank) != OnScreenClass)
+            break;
+        if (running() >= m_workers) {
+            // One stopping decode frees a worker soon enough.
+            if (std::get<0>(rank) == OnScreenClass && m_stopping == 0) {
+                if (const std::optional<PictureKey> victim = leftBehind()) {
+                    // Its slot still wants it: it starts again when a worker is free.
+                    m_works[*victim].running = false;
+                    ++m_stopping;
+                    ++m_counts.cancelled;
+                    plan.restarted.push_back(*victim);
+                }
+            }
+            break;
+        }
+        if (!work.waited && makeRoom && !makeRoom(aheadBytesInFlight() + work.bytes))
+            continue;
+        work.running = true;
+        ++m_counts.started;
+        plan.started.push_back(entry->first);
+    }
+    return plan;
+}
+
+void DecodeSchedule::finished(const PictureKey &key, bool cancelled)
+{
+    if (cancelled) {
+        --m_stopping;
+        return;
+    }
+    m_works.erase(key);
+}
+
+} // namespace imaging

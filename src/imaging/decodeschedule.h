@@ -1,0 +1,113 @@
+#pragma once
+
+#include "imaging/picturecache.h"
+#include "imaging/pictureprovider.h"
+
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace imaging {
+
+// What the decoding workers do next, decided with plain calls: no threads, no
+// event loop, no pictures.
+//
+// Order: a picture asked for by a box on show comes first, and while one is
+// waiting nothing else starts, so the picture on screen is painted before its
+// neighbours are decoded; when all workers are busy, a slot the user left
+// behind gives its worker up to it. Then what the views said they need next,
+// nearest first; then the remaining slots; first asked, first served within a
+// rank. Work nobody wants any more is dropped, or cancelled when it runs. Work
+// only read ahead starts when the cache has room for it and for the read-ahead
+// already on its way.
+class DecodeSchedule {
+public:
+    // One picture wanted at one size.
+    struct Work {
+        long long bytes = 0;           // the answer's expected size
+        std::uint64_t serial = 0;      // order of asking
+        bool running = false;          // on a worker
+        // Told by the provider before each plan:
+        bool waited = false;           // some box still waits for it
+        bool onScreen = false;         // one of those boxes is on screen
+        // Set by readAhead:
+        ReadAheadContext aheadFor;     // the view whose read-ahead list names it
+        int aheadRank = 0;             // its place in that list, from 1
+    };
+
+    // A file a view's read-ahead list names, at the size that view would ask for.
+    struct Named {
+        PictureKey key;
+        long long bytes = 0;
+        int rank = 0;          // its place in the list, from 1
+        bool cached = false;   // already decoded: kept, not decoded again
+    };
+
+    struct Plan {
+        std::vector<PictureKey> dropped;     // never started: forget them
+        std::vector<PictureKey> cancelled;   // running: stop them and forget them
+        std::vector<PictureKey> restarted;   // running: stop them, they start again later
+        std::vector<PictureKey> started;     // hand them to workers now
+    };
+
+    struct Counts {
+        int started = 0;
+        int cancelled = 0;   // stopped while running, restarts included
+        int dropped = 0;     // never started: nobody wanted them any more
+    };
+
+    // Asked whether `bytes` more fit in the cache, which may make room for them.
+    using MakeRoom = std::function<bool(long long bytes)>;
+
+    explicit DecodeSchedule(int workers);
+
+    // A box asks for the picture: its work, added when new.
+    Work &ask(const PictureKey &key, long long bytes);
+    // The view's new read-ahead list replaces its old one: what only the old
+    // one named is no longer wanted. Returns the keys that now have work.
+    std::vector<PictureKey> readAhead(ReadAheadContext context, const std::vector<Named> &named);
+    Work *find(const PictureKey &key);
+    // Every key with work, for the provider to tell what its boxes want.
+    std::vector<PictureKey> keys() const;
+
+    // Named by a view's current read-ahead list: the cache keeps it longest.
+    bool pinned(const PictureKey &key) const;
+
+    // The view asked for a picture of the source size at this size. Another
+    // size for a known shape means the view's mode or area changed: what was
+    // learnt before holds for no shape any more.
+    void learnSize(ReadAheadContext context, QSize source, QSize size);
+    // The size the view would ask for a picture of this shape; none when no
+    // picture of that shape was shown yet.
+    std::optional<QSize> aheadSize(ReadAheadContext context, QSize source) const;
+
+    // What to do now; the plan is taken as done when it returns.
+    Plan plan(const MakeRoom &makeRoom);
+    // A worker handed back the key's work; cancelled: it had been stopped.
+    void finished(const PictureKey &key, bool cancelled);
+
+    int running() const;   // works on workers, the stopping ones included
+    bool idle() const { return m_works.empty() && m_stopping == 0; }
+    Counts counts() const { return m_counts; }
+
+private:
+    using Rank = std::tuple<int, int, std::uint64_t>;
+    Rank rankOf(const Work &work) const;
+    long long aheadBytesInFlight() const;
+    std::optional<PictureKey> leftBehind() const;
+
+    const int m_workers;
+    std::map<PictureKey, Work> m_works;
+    int m_stopping = 0;   // stopped, still on a worker
+    std::uint64_t m_serial = 0;
+    std::map<ReadAheadContext, std::vector<PictureKey>> m_ahead;
+    std::map<ReadAheadContext, std::map<std::pair<int, int>, QSize>> m_sizes;   // source -> asked
+    Counts m_counts;
+};
+
+} // namespace imaging

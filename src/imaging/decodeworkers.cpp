@@ -1,0 +1,103 @@
+#include "imaging/decodeworkers.h"
+
+#include <QSocketNotifier>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+namespace imaging {
+
+int DecodeWorkers::defaultCount()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 2 ? 2 : 1;
+}
+
+DecodeWorkers::DecodeWorkers(int threads, Decoder decoder, Done done)
+    : m_threadCount(std::max(1, threads)), m_decoder(std::move(decoder)), m_done(std::move(done))
+{
+    // A knock on an event counter rather than a posted event: the hand-over then
+    // goes through our own lock only.
+    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wake >= 0) {
+        m_wakeWatch = std::make_unique<QSocketNotifier>(m_wake, QSocketNotifier::Read);
+        QObject::connect(m_wakeWatch.get(), &QSocketNotifier::activated, [this] { collect(); });
+    }
+}
+
+DecodeWorkers::~DecodeWorkers()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_ready.clear();
+    }
+    m_workAvailable.notify_all();
+    for (std::thread &t : m_threads)
+        t.join();
+    m_wakeWatch.reset();
+    if (m_wake >= 0)
+        ::close(m_wake);
+}
+
+QImage DecodeWorkers::decodeHere(const PictureSource &source, QSize size) const
+{
+    const std::atomic<bool> never(false);
+    return m_decoder(source, size, never);
+}
+
+void DecodeWorkers::run(DecodeTaskPtr task)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Threads start with the first task, so a pipeline that is never asked costs none.
+    while (m_threads.size() < std::size_t(m_threadCount))
+        m_threads.emplace_back([this] { work(); });
+    m_ready.push_back(std::move(task));
+    m_workAvailable.notify_one();
+}
+
+void DecodeWorkers::work()
+{
+    for (;;) {
+        DecodeTaskPtr task;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_workAvailable.wait(lock, [this] { return m_stop || !m_ready.empty(); });
+            if (m_stop)
+                return;
+            task = std::move(m_ready.front());
+            m_ready.pop_front();
+        }
+        QImage image;
+        if (!task->cancelled)
+            image = m_decoder(task->source, task->key.size, task->cancelled);
+        {
+            // The worker keeps no reference: the task ends its life on the GUI thread.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished.emplace_back(std::move(task), std::move(image));
+        }
+        const std::uint64_t one = 1;
+        while (::write(m_wake, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+void DecodeWorkers::collect()
+{
+    std::uint64_t knocks = 0;
+    while (::read(m_wake, &knocks, sizeof knocks) < 0 && errno == EINTR) {
+    }
+    std::vector<std::pair<DecodeTaskPtr, QImage>> finished;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        finished.swap(m_finished);
+    }
+    for (auto &[task, image] : finished)
+        m_done(task, std::exchange(image, QImage()));
+}
+
+} // namespace imaging

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "imaging/picturecache.h"
+#include "imaging/picturedecode.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class QSocketNotifier;
+
+namespace imaging {
+
+// One decode for a worker: the picture at the key's size, and the flag that
+// stops it early.
+struct DecodeTask {
+    PictureKey key;
+    PictureSource source;
+    std::atomic<bool> cancelled{false};
+};
+using DecodeTaskPtr = std::shared_ptr<DecodeTask>;
+
+// Threads that decode tasks while the GUI thread goes on handling events. The
+// pictures come back to the GUI thread from its event loop: the workers only
+// knock on an event counter the loop watches, and never touch the loop.
+// Create, use and destroy it on the GUI thread.
+class DecodeWorkers {
+public:
+    // Runs on a worker: the picture at the size, ready for a slot; null when it
+    // cannot be decoded. Should stop early when cancel is set.
+    using Decoder = std::function<QImage(const PictureSource &, QSize, const std::atomic<bool> &cancel)>;
+    // On the GUI thread: a task came back, with its picture (null when cancelled or failed).
+    using Done = std::function<void(const DecodeTaskPtr &, QImage)>;
+
+    DecodeWorkers(int threads, Decoder decoder, Done done);
+    // Waits for the running tasks (cancel them first); what came back but was
+    // not handed over is dropped with its pictures.
+    ~DecodeWorkers();
+
+    // False when the event counter could not be made (no descriptors left):
+    // nothing can come back, decode on the spot instead.
+    bool canRun() const { return m_wake >= 0; }
+    void run(DecodeTaskPtr task);
+    QImage decodeHere(const PictureSource &source, QSize size) const;
+
+    // The worker count a machine gets: both cores of a two-core machine, never
+    // more than two, so that memory for pictures in flight stays bounded.
+    static int defaultCount();
+
+private:
+    void work();
+    void collect();
+
+    const int m_threadCount;
+    const Decoder m_decoder;
+    const Done m_done;
+    int m_wake = -1;
+    std::unique_ptr<QSocketNotifier> m_wakeWatch;
+
+    // Shared with the workers:
+    std::mutex m_mutex;
+    std::condition_variable m_workAvailable;
+    std::deque<DecodeTaskPtr> m_ready;
+    std::vector<std::pair<DecodeTaskPtr, QImage>> m_finished;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace imaging

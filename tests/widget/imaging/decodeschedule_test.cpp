@@ -1,0 +1,172 @@
+// The decoding order and the read-ahead budget, decided with plain calls.
+#include "imaging/decodeschedule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using imaging::DecodeSchedule;
+using imaging::PictureKey;
+using imaging::ReadAheadContext;
+
+namespace {
+
+PictureKey key(const std::string &name)
+{
+    PictureKey k;
+    k.file = name;
+    k.size = QSize(20, 15);
+    k.bytes = 1;
+    return k;
+}
+
+std::vector<std::string> names(const std::vector<PictureKey> &keys)
+{
+    std::vector<std::string> out;
+    for (const PictureKey &k : keys)
+        out.push_back(k.file);
+    return out;
+}
+
+// One work as the provider would have told the schedule about it, in the order asked.
+struct WorkRow {
+    const char *name;
+    long long bytes;
+    bool running;
+    bool waited;      // a box waits for it
+    bool onScreen;
+    int aheadRank;    // 0: no read-ahead list names it
+};
+
+struct PlanCase {
+    const char *title;
+    int workers;
+    long long room;   // bytes the cache can make room for
+    std::vector<WorkRow> works;
+    std::vector<std::string> started, dropped, cancelled, restarted;
+};
+
+std::ostream &operator<<(std::ostream &os, const PlanCase &c) { return os << c.title; }
+
+class PlanTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanTest, StartsStopsAndDropsAsTheOrderSays)
+{
+    const PlanCase &c = GetParam();
+    DecodeSchedule schedule(c.workers);
+    const ReadAheadContext view = ReadAheadContext::make();
+    std::vector<DecodeSchedule::Named> named;
+    for (const WorkRow &w : c.works) {
+        schedule.ask(key(w.name), w.bytes);
+        if (w.aheadRank > 0)
+            named.push_back({key(w.name), w.bytes, w.aheadRank, false});
+    }
+    schedule.readAhead(view, named);
+    for (const WorkRow &w : c.works) {
+        DecodeSchedule::Work &work = *schedule.find(key(w.name));
+        work.running = w.running;
+        work.waited = w.waited;
+        work.onScreen = w.onScreen;
+    }
+
+    const DecodeSchedule::Plan plan = schedule.plan([&](long long bytes) { return bytes <= c.room; });
+    EXPECT_EQ(names(plan.started), c.started);
+    EXPECT_EQ(names(plan.dropped), c.dropped);
+    EXPECT_EQ(names(plan.cancelled), c.cancelled);
+    EXPECT_EQ(names(plan.restarted), c.restarted);
+}
+
+constexpr long long Plenty = 1 << 30;
+
+const PlanCase planCases[] = {
+    {"the picture on screen starts alone though a worker is free", 2, Plenty,
+     {{"next", 10, false, true, false, 0}, {"now", 10, false, true, true, 0}, {"ahead", 10, false, false, false, 1}},
+     {"now"}, {}, {}, {}},
+    {"read-ahead nearest first, then the slots", 3, Plenty,
+     {{"slot", 10, false, true, false, 0}, {"far", 10, false, false, false, 2}, {"near", 10, false, false, false, 1}},
+     {"near", "far", "slot"}, {}, {}, {}},
+    {"first asked, first served within a rank", 1, Plenty,
+     {{"a", 10, false, true, false, 0}, {"b", 10, false, true, false, 0}},
+     {"a"}, {}, {}, {}},
+    {"unwanted work is dropped, or cancelled and still holds its worker", 1, Plenty,
+     {{"gone-running", 10, true, false, false, 0}, {"gone-queued", 10, false, false, false, 0},
+      {"slot", 10, false, true, false, 0}},
+     {}, {"gone-queued"}, {"gone-running"}, {}},
+    {"the slot asked for last gives its worker up to the screen", 2, Plenty,
+     {{"older", 10, true, true, false, 0}, {"newer", 10, true, true, false, 0}, {"now", 10, false, true, true, 0}},
+     {}, {}, {}, {"newer"}},
+    {"read-ahead does not give way: it is what comes next", 2, Plenty,
+     {{"ahead1", 10, true, false, false, 1}, {"ahead2", 10, true, false, false, 2}, {"now", 10, false, true, true, 0}},
+     {}, {}, {}, {}},
+    {"read-ahead waits for room, counting the read-ahead on its way; slots do not wait", 3, 100,
+     {{"flying", 60, true, false, false, 1}, {"waiting", 60, false, false, false, 2}, {"slot", 60, false, true, false, 0}},
+     {"slot"}, {}, {}, {}},
+    {"read-ahead starts when it fits beside what is on its way", 3, 120,
+     {{"flying", 60, true, false, false, 1}, {"fits", 60, false, false, false, 2}},
+     {"fits"}, {}, {}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PlanTest, ::testing::ValuesIn(planCases));
+
+TEST(DecodeSchedule, StoppedDecodeHoldsItsWorkerUntilItComesBackAndItsSlotGetsItLater)
+{
+    DecodeSchedule schedule(1);
+    schedule.ask(key("behind"), 10).waited = true;
+    EXPECT_EQ(names(schedule.plan({}).started), std::vector<std::string>{"behind"});
+    DecodeSchedule::Work &now = schedule.ask(key("now"), 10);
+    now.waited = now.onScreen = true;
+
+    EXPECT_EQ(names(schedule.plan({}).restarted), std::vector<std::string>{"behind"});
+    const DecodeSchedule::Plan whileStopping = schedule.plan({});
+    EXPECT_TRUE(whileStopping.started.empty());
+    EXPECT_TRUE(whileStopping.restarted.empty());   // one stopping decode is enough
+
+    schedule.finished(key("behind"), true);
+    EXPECT_EQ(names(schedule.plan({}).started), std::vector<std::string>{"now"});
+    schedule.finished(key("now"), false);
+    EXPECT_EQ(names(schedule.plan({}).started), std::vector<std::string>{"behind"});
+    schedule.finished(key("behind"), false);
+    EXPECT_TRUE(schedule.idle());
+    EXPECT_EQ(schedule.counts().started, 3);
+    EXPECT_EQ(schedule.counts().cancelled, 1);
+}
+
+TEST(DecodeSchedule, NewReadAheadListReplacesTheViewsOldOneAndPinsWhatItNames)
+{
+    DecodeSchedule schedule(2);
+    const ReadAheadContext view = ReadAheadContext::make();
+    const ReadAheadContext other = ReadAheadContext::make();
+    schedule.readAhead(other, {{key("theirs"), 10, 1, false}});
+    schedule.readAhead(view, {{key("old"), 10, 1, false}, {key("kept"), 10, 2, true}});
+    EXPECT_TRUE(schedule.pinned(key("kept")));
+    EXPECT_EQ(schedule.find(key("kept")), nullptr);   // decoded already: no work
+
+    const std::vector<PictureKey> worked = schedule.readAhead(view, {{key("new"), 10, 1, false}});
+    EXPECT_EQ(names(worked), std::vector<std::string>{"new"});
+    EXPECT_FALSE(schedule.pinned(key("kept")));
+    EXPECT_TRUE(schedule.pinned(key("theirs")));
+    const DecodeSchedule::Plan plan = schedule.plan({});
+    EXPECT_EQ(names(plan.dropped), std::vector<std::string>{"old"});
+    EXPECT_EQ(names(plan.started), (std::vector<std::string>{"theirs", "new"}));
+}
+
+TEST(DecodeSchedule, ReadsAheadAtTheSizeItsViewLastShowedThatShapeAt)
+{
+    DecodeSchedule schedule(1);
+    const ReadAheadContext view = ReadAheadContext::make();
+    const ReadAheadContext other = ReadAheadContext::make();
+    schedule.learnSize(view, QSize(40, 30), QSize(20, 15));
+    schedule.learnSize(view, QSize(30, 40), QSize(11, 15));
+    EXPECT_EQ(schedule.aheadSize(view, QSize(40, 30)), QSize(20, 15));
+    EXPECT_EQ(schedule.aheadSize(view, QSize(30, 40)), QSize(11, 15));
+    EXPECT_EQ(schedule.aheadSize(view, QSize(41, 30)), std::nullopt);
+    EXPECT_EQ(schedule.aheadSize(other, QSize(40, 30)), std::nullopt);
+
+    // Another size for a known shape: the view's mode or area changed.
+    schedule.learnSize(view, QSize(40, 30), QSize(80, 60));
+    EXPECT_EQ(schedule.aheadSize(view, QSize(40, 30)), QSize(80, 60));
+    EXPECT_EQ(schedule.aheadSize(view, QSize(30, 40)), std::nullopt);
+}
+
+} // namespace
