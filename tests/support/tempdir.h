@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -8,6 +10,13 @@
 // A folder of its own for one test, removed with everything in it at the end.
 
 namespace testsupport {
+
+// Makes an empty file, or leaves an existing one as it is.
+inline bool touch(const std::string &path)
+{
+    const int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+    return fd >= 0 && close(fd) == 0;
+}
 
 class TempDir {
 public:

@@ -18,12 +18,6 @@
 
 namespace {
 
-bool touch(const std::string &path)
-{
-    const int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
-    return fd >= 0 && close(fd) == 0;
-}
-
 class NullBackendApp : public ::testing::Test {
 protected:
     void SetUp() override
@@ -32,7 +26,7 @@ protected:
         m_program = m_dir.filePath("program");
         ASSERT_EQ(mkdir(m_program.c_str(), 0755), 0);
         for (const char *name : {"a.jpg", "b.jpg", "notes.txt"})
-            ASSERT_TRUE(touch(m_program + "/" + name));
+            ASSERT_TRUE(testsupport::touch(m_program + "/" + name));
         m_backend = std::make_shared<fakes::NullBackend>();
         m_backend->pictureSizes = {{m_program + "/a.jpg", {800, 600}}, {m_program + "/b.jpg", {600, 800}}};
         m_env = std::make_unique<core::Environment>(core::ScreenMetrics{}, core::DriveTable({"/"}),

@@ -23,12 +23,6 @@ std::vector<std::string> names(const FolderFileList &list)
     return out;
 }
 
-bool touch(const std::string &path)
-{
-    const int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
-    return fd >= 0 && close(fd) == 0;
-}
-
 class FileListTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -36,7 +30,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         for (const char *name : {"photo.JPG", "b.bmp", "c.jpeg", "readme.txt", "img10.gif",
                                  "img2.gif", "写真.jpg", ".hidden.jpg", ".DS"})
-            ASSERT_TRUE(touch(m_dir.filePath(name)));
+            ASSERT_TRUE(testsupport::touch(m_dir.filePath(name)));
         ASSERT_TRUE(mkdir(m_dir.filePath("folder.jpg").c_str(), 0755) == 0);
         ASSERT_TRUE(mkdir(m_dir.filePath(".hiddenfolder").c_str(), 0755) == 0);
         ASSERT_EQ(symlink("b.bmp", m_dir.filePath("link.bmp").c_str()), 0);
@@ -132,7 +126,7 @@ TEST(FileListLarge, CountsBeyondSixteenBits)
     ASSERT_TRUE(dir.isValid());
     const int files = 33000;
     for (int i = 0; i < files; ++i) {
-        ASSERT_TRUE(touch(dir.filePath("p" + std::to_string(i) + ".jpg")));
+        ASSERT_TRUE(testsupport::touch(dir.filePath("p" + std::to_string(i) + ".jpg")));
     }
     FolderFileList list;
     ASSERT_TRUE(list.setPath(dir.path()));
