@@ -1,5 +1,7 @@
 #include "core/drivetable.h"
 
+#include "core/folderpath.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -118,10 +120,12 @@ DriveTable DriveTable::fromMountTable(const std::string &mounts,
     return sortedTable(std::move(roots));
 }
 
-std::string DriveTable::driveOf(const std::string &path) const
+std::string DriveTable::driveOf(const std::string &unclean) const
 {
-    if (path.empty() || path.front() != '/')
+    if (unclean.empty() || unclean.front() != '/')
         return std::string();
+    // The folder such a path opens: "/media/usb/.." lies on the drive of "/media".
+    const std::string path = cleanPath(unclean);
     std::string best;
     bool found = false;
     for (const std::string &root : m_roots) {

@@ -21,7 +21,8 @@ public:
                                      const std::function<bool(const std::string &)> &isFolder = {});
 
     const std::vector<std::string> &roots() const { return m_roots; }
-    // Mount point of the drive the absolute path lies on; "" when none.
+    // Mount point of the drive the absolute path lies on, the longest root that holds
+    // it once cleaned (see cleanPath); "" when none.
     std::string driveOf(const std::string &path) const;
     std::string currentFolder(const std::string &root) const;
     void setCurrentFolder(const std::string &folder);

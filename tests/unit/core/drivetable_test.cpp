@@ -42,6 +42,11 @@ const DriveOfCase driveOfCases[] = {
     {"/media/other", "/media"},
     {"/mnt/a b/c", "/mnt/a b"},
     {"/mnt/a", "/"},
+    // The folder the path names once cleaned, as the folder list opens it.
+    {"/media/usb/..", "/media"},
+    {"/media//usb/dcim", "/media/usb"},
+    {"/media/usb/./dcim/../..", "/media"},
+    {"/media/./usb", "/media/usb"},
     {"relative/path", ""},
     {"", ""},
     {"[/media/usb]", ""},

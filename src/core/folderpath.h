@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Folder paths as the drives and the folder list compare them: bytes, never decoded.
+
+namespace core {
+
+// An absolute path without "." and ".." components, repeated slashes or a trailing
+// slash ("/a//b/./c/../" gives "/a/b", "/.." gives "/"). Only the text is looked at:
+// ".." after a symbolic link goes up in the text, not in the link's target. A path
+// that does not begin with "/" is returned as it is.
+std::string cleanPath(std::string_view path);
+
+} // namespace core
