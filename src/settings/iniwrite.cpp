@@ -1,30 +1,19 @@
 #include "settings/settingsfile.h"
 
 #include "settings/cp932.h"
-#include "settings/profilefile.h"
 #include "settings/geometrytext.h"
+#include "settings/profilefile.h"
+#include "settings/profiletext.h"
 #include "core/texts.h"
+
+#include <iostream>
+#include <vector>
 
 namespace settings {
 
 namespace {
 
-// One profile write of a UTF-8 value. A value the settings file cannot carry
-// (a character outside code page 932, a line break) is not written: the key
-// keeps what the file held, as after a failed write, so the next read gets the
-// earlier value or the default and never a mangled name.
-bool writeKey(const settings::ProfileFile &profile, const char *key,
-              const std::optional<std::string> &value)
-{
-    if (!value)
-        return false;
-    const std::optional<std::string> section = settings::utf8ToCp932(texts::Section);
-    const std::optional<std::string> keyBytes = settings::utf8ToCp932(key);
-    const std::optional<std::string> valueBytes = settings::utf8ToCp932(*value);
-    if (!section || !keyBytes || !valueBytes)
-        return false;
-    return profile.writeString(*section, *keyBytes, *valueBytes);
-}
+constexpr const char *ProgramName = "pitorika";
 
 std::optional<std::string> windowStyleText(int visibleForm)
 {
@@ -45,32 +34,86 @@ std::optional<std::string> displayModeText(int hyouziMode)
     return texts::DisplayModes[hyouziMode];
 }
 
-// A name followed by the "*" that ends it on reading; a name that holds a "*"
-// itself would read back cut short and name another folder or file.
-std::optional<std::string> terminated(const std::string &name)
+// A folder or file name as the file holds it, followed by the "*" that ends it on
+// reading, when it reads back as itself: no "*" of its own (it would end the name
+// early), code page 932 only, within what a read takes and without a blank in front.
+std::optional<std::string> terminatedName(const std::string &name)
 {
     if (name.find('*') != std::string::npos)
         return std::nullopt;
-    return name + "*";
+    std::optional<std::string> bytes = utf8ToCp932(name + "*");
+    if (!bytes || bytes->size() >= SettingsFile::ReadBufferSize || !profileValueReadsBack(*bytes))
+        return std::nullopt;
+    return bytes;
 }
+
+// The entries of one IniWrite as code page 932 bytes, in the order of the keys.
+class Entries {
+public:
+    // A missing value is not written: the key keeps what the file holds.
+    void add(const char *key, const std::optional<std::string> &utf8Value)
+    {
+        addBytes(key, utf8Value ? utf8ToCp932(*utf8Value) : std::nullopt);
+    }
+
+    void addBytes(const char *key, const std::optional<std::string> &value)
+    {
+        const std::optional<std::string> keyBytes = utf8ToCp932(key);
+        if (value && keyBytes && profileValueReadsBack(*value))
+            m_entries.push_back({*keyBytes, *value});
+        else
+            m_complete = false;
+    }
+
+    void leaveOut() { m_complete = false; }
+
+    const std::vector<ProfileEntry> &entries() const { return m_entries; }
+    bool complete() const { return m_complete; }
+
+private:
+    std::vector<ProfileEntry> m_entries;
+    bool m_complete = true;
+};
 
 } // namespace
 
 bool SettingsFile::write(const IniValues &values) const
 {
-    const settings::ProfileFile profile(m_filePath);
-    // Every key is attempted even after one fails: each write stands alone.
-    bool ok = writeKey(profile, texts::KeyWindowStyle, windowStyleText(values.visibleForm));
-    ok = writeKey(profile, texts::KeyDisplayMode, displayModeText(values.hyouziMode)) && ok;
-    ok = writeKey(profile, texts::KeyLastFolder, terminated(values.path)) && ok;
-    ok = writeKey(profile, texts::KeyLastImage, terminated(values.selectedImage)) && ok;
-    if (values.form3Loaded) {
-        ok = writeKey(profile, texts::KeyWidth, geometryText(values.width)) && ok;
-        ok = writeKey(profile, texts::KeyHeight, geometryText(values.height)) && ok;
-        ok = writeKey(profile, texts::KeyTop, geometryText(values.top)) && ok;
-        ok = writeKey(profile, texts::KeyLeft, geometryText(values.left)) && ok;
+    Entries e;
+    e.add(texts::KeyWindowStyle, windowStyleText(values.visibleForm));
+    e.add(texts::KeyDisplayMode, displayModeText(values.hyouziMode));
+    // The folder and the image are read back as a pair: the image is looked for in
+    // the folder. So both are written from this moment or neither is. A folder the
+    // file cannot carry keeps the stored pair; an image it cannot carry is written
+    // as no selection, which opens the written folder at its first picture.
+    if (const std::optional<std::string> folder = terminatedName(values.path)) {
+        const std::optional<std::string> image = terminatedName(values.selectedImage);
+        e.addBytes(texts::KeyLastFolder, folder);
+        e.addBytes(texts::KeyLastImage, image ? image : terminatedName(""));
+        if (!image)
+            e.leaveOut();
+    } else {
+        e.leaveOut();
     }
-    return ok;
+    if (values.form3Loaded) {
+        e.add(texts::KeyWidth, geometryText(values.width));
+        e.add(texts::KeyHeight, geometryText(values.height));
+        e.add(texts::KeyTop, geometryText(values.top));
+        e.add(texts::KeyLeft, geometryText(values.left));
+    }
+
+    // One write for all keys, so that the file holds this moment's settings whole
+    // or the earlier ones whole.
+    const std::optional<std::string> section = utf8ToCp932(texts::Section);
+    const std::error_code error =
+        section ? ProfileFile(m_filePath).writeStrings(*section, e.entries())
+                : std::make_error_code(std::errc::invalid_argument);
+    if (error) {
+        std::cerr << ProgramName << ": the settings could not be saved in " << m_filePath << ": "
+                  << error.message() << '\n';
+        return false;
+    }
+    return e.complete();
 }
 
 } // namespace settings

@@ -3,12 +3,18 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
-// A profile (INI) file of raw code page 932 bytes, read and written one key at a
-// time by file name; nothing is cached between calls. Section and key names match
-// with ASCII letter case ignored; every line a write does not own keeps its bytes.
+// A profile (INI) file of raw code page 932 bytes, read and written by file name;
+// nothing is cached between calls. The rules of its lines are profiletext's.
 
 namespace settings {
+
+struct ProfileEntry {
+    std::string key;
+    std::string value;
+};
 
 class ProfileFile {
 public:
@@ -31,12 +37,17 @@ public:
 
     // Replaces the key's line in place, or adds "key=value" after the section's
     // last non-blank line, or adds the section at the end of the file (creating
-    // the file). Lines the write adds or replaces end in CR LF. The new content
-    // replaces the old file atomically: on any failure (the folder cannot take a
-    // new file, the disk is full, a name holds a line break) false is returned
-    // and the old file is left whole.
+    // the file). Lines the write adds or replaces end in CR LF. On any failure (the
+    // file cannot be written, the disk is full, a name holds a line break) false
+    // is returned and the old file is left whole.
     bool writeString(std::string_view section, std::string_view key,
                      std::string_view value) const;
+
+    // The entries applied in order as writeString would write them one by one,
+    // then the file written once (replaceFileContent). An entry whose names would
+    // not read back fails the whole write.
+    std::error_code writeStrings(std::string_view section,
+                                 const std::vector<ProfileEntry> &entries) const;
 
 private:
     std::string m_path;

@@ -6,9 +6,12 @@
 #include "core/texts.h"
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <sstream>
+#include <sys/resource.h>
 
 namespace {
 
@@ -92,8 +95,8 @@ TEST_P(IniWriteModes, readBackAsWritten)
     EXPECT_EQ(settingsFile().readDisplayMode(), GetParam().mode);
     EXPECT_EQ(settingsFile().readLastFolder("/program"), v.path);
     EXPECT_EQ(settingsFile().readLastImage(), v.selectedImage);
-    EXPECT_EQ(settingsFile().readGeometry(texts::KeyTop, texts::DefaultTop), -120.0);
-    EXPECT_EQ(settingsFile().readGeometry(texts::KeyLeft, texts::DefaultLeft), 1234.5);
+    EXPECT_EQ(settingsFile().readGeometry(settings::WindowTop), -120.0);
+    EXPECT_EQ(settingsFile().readGeometry(settings::WindowLeft), 1234.5);
 }
 
 const ModeCase modeCases[] = {
@@ -173,17 +176,64 @@ TEST_F(SettingsFixture, garbageFileKeepsItsBytesAndTakesTheKeys)
 
 // ---- Values the file cannot carry ----
 
-TEST_F(SettingsFixture, folderOutsideCodePageKeepsStoredFolder)
+// The folder and the image are one pair: written from the same moment or not at all.
+struct PairCase {
+    const char *name;
+    std::string path;
+    std::string image;
+    const char *folderRead;
+    const char *imageRead;
+};
+
+std::ostream &operator<<(std::ostream &os, const PairCase &c)
 {
-    putFile(settingsBytes({"最後に見たフォルダ=/old*"}));
+    return os << c.name;
+}
+
+class FolderImagePair : public SettingsFixture, public testing::WithParamInterface<PairCase> {};
+
+TEST_P(FolderImagePair, isWrittenWholeOrKept)
+{
+    putFile(settingsBytes({"ウィンドウスタイル=フルスクリーンモード", "最後に見たフォルダ=/old*",
+                           "最後に見た画像=old.jpg*"}));
     IniValues v = windowedValues();
-    v.path = "/home/u/😀";
+    v.path = GetParam().path;
+    v.selectedImage = GetParam().image;
     EXPECT_FALSE(settingsFile().write(v));
-    EXPECT_EQ(settingsFile().readLastFolder("/program"), "/old");
-    // Every other key is still written.
-    EXPECT_EQ(settingsFile().readLastImage(), "表紙.jpg");
+    EXPECT_EQ(settingsFile().readLastFolder("/program"), GetParam().folderRead);
+    EXPECT_EQ(settingsFile().readLastImage(), GetParam().imageRead);
+    // The other keys are written all the same.
     EXPECT_EQ(settingsFile().readWindowStyle(), texts::WindowMode);
-    EXPECT_EQ(settingsFile().readGeometry(texts::KeyLeft, texts::DefaultLeft), 1234.5);
+    EXPECT_EQ(settingsFile().readDisplayMode(), texts::ModeB);
+}
+
+const PairCase pairCases[] = {
+    // A folder the file cannot carry keeps the stored pair: the new image would be
+    // looked for in the old folder.
+    {"folderOutsideCodePage", "/home/u/😀", "表紙.jpg", "/old", "old.jpg"},
+    {"folderOfBytesThatAreNotText", "/home/caf\xE9", "表紙.jpg", "/old", "old.jpg"},
+    {"folderHoldingStar", "/home/a*b", "表紙.jpg", "/old", "old.jpg"},
+    {"folderLongerThanARead", "/" + std::string(254, 'f'), "表紙.jpg", "/old", "old.jpg"},
+    // An image the file cannot carry goes with its folder as no selection: the
+    // next start opens that folder at its first picture.
+    {"imageOutsideCodePage", "/home/u/写真", "𠮷.jpg", "/home/u/写真", ""},
+    {"imageHoldingStar", "/home/u/写真", "a*b.jpg", "/home/u/写真", ""},
+    {"imageWithBlankInFront", "/home/u/写真", " a.jpg", "/home/u/写真", ""},
+    {"imageLongerThanARead", "/home/u/写真", std::string(255, 'i'), "/home/u/写真", ""},
+    {"neitherCarried", "/home/u/😀", "😀.jpg", "/old", "old.jpg"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, FolderImagePair, testing::ValuesIn(pairCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFixture, longestNamesThatReadBackAreWritten)
+{
+    IniValues v = windowedValues();
+    v.path = "/" + std::string(253, 'f');   // 255 bytes with the "*"
+    v.selectedImage = std::string(252, 'i') + "画";   // 255 bytes with the "*"
+    ASSERT_TRUE(settingsFile().write(v));
+    EXPECT_EQ(settingsFile().readLastFolder("/program"), v.path);
+    EXPECT_EQ(settingsFile().readLastImage(), v.selectedImage);
 }
 
 TEST_F(SettingsFixture, uncarriedNamesWithoutStoredValueFallBackOnReading)
@@ -214,19 +264,63 @@ TEST_F(SettingsFixture, geometryWithoutDecimalFormIsNotWritten)
     v.width = std::numeric_limits<double>::quiet_NaN();
     v.height = std::numeric_limits<double>::infinity();
     EXPECT_FALSE(settingsFile().write(v));
-    EXPECT_EQ(settingsFile().readGeometry(texts::KeyWidth, texts::DefaultWidth), 8000.0);
-    EXPECT_EQ(settingsFile().readGeometry(texts::KeyHeight, texts::DefaultHeight), 4500.0);
-    EXPECT_EQ(settingsFile().readGeometry(texts::KeyTop, texts::DefaultTop), -120.0);
+    EXPECT_EQ(settingsFile().readGeometry(settings::WindowWidth), 8000.0);
+    EXPECT_EQ(settingsFile().readGeometry(settings::WindowHeight), 4500.0);
+    EXPECT_EQ(settingsFile().readGeometry(settings::WindowTop), -120.0);
 }
 
 // ---- Failed writes ----
 
-TEST_F(SettingsFixture, writeIntoMissingFolderFailsQuietly)
+// What the write said on stderr, one entry per line.
+std::vector<std::string> linesOf(const std::string &text)
 {
-    const settings::SettingsFile nowhere(folder() + "/gone/" + texts::SettingsFileName);
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(SettingsFixture, writeIntoMissingFolderSaysSoOnce)
+{
+    const std::string nowherePath = folder() + "/gone/" + texts::SettingsFileName;
+    const settings::SettingsFile nowhere(nowherePath);
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(nowhere.write(windowedValues()));
+    const std::vector<std::string> said = linesOf(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(nowherePath), std::string::npos) << said[0];
     EXPECT_FALSE(std::filesystem::exists(folder() + "/gone"));
     EXPECT_EQ(nowhere.readWindowStyle(), texts::WindowMode);
+}
+
+// All keys of one exit land in one write: a disk that fills up part way through
+// the exit leaves the earlier settings whole, not some keys new and some old.
+TEST_F(SettingsFixture, diskFullDuringTheExitLeavesEveryKeyAsItWas)
+{
+    const std::string before = sjis("[他]\r\n") + std::string(4096, 'x') + "\r\n"
+                               + settingsBytes({"ウィンドウスタイル=フルスクリーンモード"});
+    putFile(before);
+
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = before.size() + 64;   // room for the first key or two, not for all
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    const bool written = settingsFile().write(windowedValues());
+    const std::vector<std::string> said = linesOf(testing::internal::GetCapturedStderr());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(said.size(), 1u);
+    std::vector<std::string> entries;
+    for (const auto &entry : std::filesystem::directory_iterator(folder()))
+        entries.push_back(entry.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{"ぴとりかの設定.ini"});
 }
 
 TEST_F(SettingsFixture, folderStandingAsSettingsFileFailsAndReadsDefaults)

@@ -11,10 +11,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <sstream>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -274,6 +278,148 @@ TEST_F(ProfileFileTest, keepsFileModeAndSymbolicLink)
     struct stat st {};
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// ---- Whose file it stays ----
+
+constexpr uid_t Nobody = 65534;   // the unprivileged user and group of Debian systems
+
+bool isRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// Runs the step as an unprivileged user, whom permissions bind: in a child process
+// as Nobody when we are root, else here. True when the step returned true.
+bool unprivileged(const std::function<bool()> &step)
+{
+    if (!isRoot())
+        return step();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0
+                        && ::setuid(Nobody) == 0 && step();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+           && WEXITSTATUS(status) == 0;
+}
+
+struct stat statOf(const std::string &path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// A folder the unprivileged user may enter, holding the file under test.
+class FileOwnerTest : public ProfileFileTest {
+protected:
+    void SetUp() override
+    {
+        ProfileFileTest::SetUp();
+        ASSERT_EQ(::chmod(folder().c_str(), 0755), 0);
+        ASSERT_TRUE(fs::create_directory(box()));
+        putFile(path(), before);
+    }
+    void TearDown() override { ::chmod(box().c_str(), 0755); }
+
+    std::string box() const { return folder() + "/box"; }
+    std::string path() const { return box() + "/test.ini"; }
+    ProfileFile profile() const { return ProfileFile(path()); }
+
+    const std::string before = "[s]\r\nk=old\r\n";
+    const std::string after = "[s]\r\nk=new\r\n";
+};
+
+TEST_F(FileOwnerTest, fileKeepsItsOwnerGroupAndMode)
+{
+    if (!isRoot()) {
+        GTEST_SKIP() << "only root can give the file to another user";
+    }
+    ASSERT_EQ(::chown(path().c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chmod(path().c_str(), 0604), 0);
+    ASSERT_TRUE(profile().writeString("s", "k", "new"));
+    EXPECT_EQ(fileBytes(path()), after);
+    const struct stat st = statOf(path());
+    EXPECT_EQ(st.st_uid, Nobody);
+    EXPECT_EQ(st.st_gid, Nobody);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+// A user who may write another's file, but not give a new file to its owner,
+// writes it in place: the file stays its owner's.
+TEST_F(FileOwnerTest, fileOfAnotherOwnerIsWrittenInPlace)
+{
+    if (!isRoot()) {
+        GTEST_SKIP() << "only root can give the file to another user";
+    }
+    ASSERT_EQ(::chmod(box().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(path().c_str(), 0666), 0);
+    const ino_t inode = statOf(path()).st_ino;
+    EXPECT_TRUE(unprivileged([&] { return profile().writeString("s", "k", "new"); }));
+    EXPECT_EQ(fileBytes(path()), after);
+    const struct stat st = statOf(path());
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(folderEntries(box()), std::vector<std::string>{"test.ini"});
+}
+
+// A folder that takes no new file with a file that may be written: the file is
+// rewritten in place rather than left as it was.
+TEST_F(FileOwnerTest, readOnlyFolderWithWritableFileIsWrittenInPlace)
+{
+    if (isRoot()) {
+        ASSERT_EQ(::chown(path().c_str(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(::chmod(box().c_str(), 0555), 0);
+    EXPECT_TRUE(unprivileged([&] {
+        return profile().writeString("s", "k", "new") && profile().writeString("s", "k2", "v");
+    }));
+    EXPECT_EQ(fileBytes(path()), "[s]\r\nk=new\r\nk2=v\r\n");
+    EXPECT_EQ(folderEntries(box()), std::vector<std::string>{"test.ini"});
+}
+
+TEST_F(FileOwnerTest, nothingWritableChangesNothing)
+{
+    ASSERT_EQ(::chmod(path().c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(box().c_str(), 0555), 0);
+    EXPECT_TRUE(unprivileged([&] { return !profile().writeString("s", "k", "new"); }));
+    EXPECT_EQ(fileBytes(path()), before);
+    EXPECT_EQ(folderEntries(box()), std::vector<std::string>{"test.ini"});
+}
+
+// Every name of a hard-linked file shows the new content.
+TEST_F(ProfileFileTest, hardLinkedFileIsWrittenForAllItsNames)
+{
+    putFile(path(), "[s]\r\nk=old\r\n");
+    const std::string other = folder() + "/other.ini";
+    ASSERT_EQ(::link(path().c_str(), other.c_str()), 0);
+    ASSERT_TRUE(profile().writeString("s", "k", "new"));
+    EXPECT_EQ(fileBytes(path()), "[s]\r\nk=new\r\n");
+    EXPECT_EQ(fileBytes(other), "[s]\r\nk=new\r\n");
+    EXPECT_EQ(statOf(path()).st_ino, statOf(other).st_ino);
+    EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{"other.ini", "test.ini"}));
+}
+
+// A link to a file not made yet: the file is made where the link points.
+TEST_F(ProfileFileTest, danglingSymbolicLinkGetsItsFile)
+{
+    ASSERT_TRUE(fs::create_directory(folder() + "/real"));
+    fs::create_symlink("real/made.ini", path());
+    ASSERT_TRUE(profile().writeString("s", "k", "v"));
+    EXPECT_TRUE(fs::is_symlink(path()));
+    EXPECT_EQ(fileBytes(folder() + "/real/made.ini"), "[s]\r\nk=v\r\n");
+}
+
+TEST_F(ProfileFileTest, symbolicLinkLoopIsLeftAlone)
+{
+    fs::create_symlink("b.ini", path());
+    fs::create_symlink("test.ini", folder() + "/b.ini");
+    EXPECT_FALSE(profile().writeString("s", "k", "v"));
+    EXPECT_TRUE(fs::is_symlink(path()));
+    EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{"b.ini", "test.ini"}));
 }
 
 // ---- Broken and large files ----

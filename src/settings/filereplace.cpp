@@ -1,0 +1,291 @@
+#include "settings/filereplace.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace settings {
+
+namespace {
+
+constexpr int MaxLinkHops = 40;        // the kernel's own limit for one path
+constexpr mode_t NewFileMode = 0666;   // narrowed by the umask, as for any new file
+constexpr int MaxNameAttempts = 100;   // unique temporary names tried before giving up
+
+std::error_code errorOf(int code)
+{
+    return std::error_code(code, std::generic_category());
+}
+
+std::error_code lastError()
+{
+    return errorOf(errno);
+}
+
+// Whether a failure to create or fill the temporary file means that the folder
+// cannot take it, so that only a write in place is left.
+bool folderRefuses(const std::error_code &error)
+{
+    return error == std::errc::permission_denied || error == std::errc::operation_not_permitted
+           || error == std::errc::read_only_file_system;
+}
+
+// The file a path names once its symbolic links are followed; the links stay.
+std::error_code followLinks(std::string &path)
+{
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return {};
+        std::string target(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
+        if (size < 0)
+            return lastError();
+        if (std::size_t(size) == target.size())
+            return errorOf(ENAMETOOLONG);
+        target.resize(std::size_t(size));
+        if (!target.empty() && target.front() == '/') {
+            path = target;
+        } else {
+            const std::size_t slash = path.find_last_of('/');
+            path = slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+        }
+    }
+    return errorOf(ELOOP);
+}
+
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string &path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+std::error_code writeAt(int fd, std::string_view data, off_t offset)
+{
+    while (!data.empty()) {
+        const ssize_t put = ::pwrite(fd, data.data(), data.size(), offset);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return lastError();
+        if (put == 0)
+            return errorOf(EIO);
+        data.remove_prefix(std::size_t(put));
+        offset += put;
+    }
+    return {};
+}
+
+// The new content in a file of its own beside the old one. Where the file system
+// can make a file without a name, the file has none until the moment before it
+// replaces the old one, so a kill while it is written leaves nothing behind.
+class TempFile {
+public:
+    TempFile(std::string folder, std::string target)
+        : m_folder(std::move(folder)), m_target(std::move(target))
+    {
+    }
+    ~TempFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.empty())
+            ::unlink(m_name.c_str());
+    }
+    TempFile(const TempFile &) = delete;
+    TempFile &operator=(const TempFile &) = delete;
+
+    std::error_code create(bool unnamed)
+    {
+        if (unnamed) {
+            m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, NewFileMode);
+            return m_fd >= 0 ? std::error_code() : lastError();
+        }
+        for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+            const std::string name = uniqueName();
+            m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
+            if (m_fd >= 0) {
+                m_name = name;
+                return {};
+            }
+            if (errno != EEXIST)
+                return lastError();
+        }
+        return errorOf(EEXIST);
+    }
+
+    // The old file's owner, group and mode; chown comes first because it may clear
+    // the set-user-ID and set-group-ID bits.
+    std::error_code takeOwnerAndMode(const struct stat &old)
+    {
+        struct stat own {};
+        if (::fstat(m_fd, &own) != 0)
+            return lastError();
+        if ((own.st_uid != old.st_uid || own.st_gid != old.st_gid)
+            && ::fchown(m_fd, old.st_uid, old.st_gid) != 0)
+            return lastError();
+        if (::fchmod(m_fd, old.st_mode & 07777) != 0)
+            return lastError();
+        return {};
+    }
+
+    std::error_code fill(std::string_view content)
+    {
+        if (std::error_code error = writeAt(m_fd, content, 0))
+            return error;
+        if (::fsync(m_fd) != 0)
+            return lastError();
+        return {};
+    }
+
+    // Linking an unnamed file needs its entry under /proc, or else the right to
+    // link any open file (AT_EMPTY_PATH).
+    std::error_code giveName()
+    {
+        const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+        for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+            const std::string name = uniqueName();
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+                || ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+                m_name = name;
+                return {};
+            }
+            if (errno != EEXIST)
+                return lastError();
+        }
+        return errorOf(EEXIST);
+    }
+
+    std::error_code renameOverTarget()
+    {
+        if (::rename(m_name.c_str(), m_target.c_str()) != 0)
+            return lastError();
+        m_name.clear();
+        const int closed = ::close(std::exchange(m_fd, -1));
+        syncFolder();
+        return closed == 0 ? std::error_code() : lastError();
+    }
+
+private:
+    std::string uniqueName() const
+    {
+        static std::atomic<unsigned> serial{0};
+        return m_folder + "/." + nameOf(m_target) + "." + std::to_string(::getpid()) + "."
+               + std::to_string(serial++) + ".tmp";
+    }
+
+    // The rename itself reaches the disk; a folder that cannot be synced is no failure.
+    void syncFolder() const
+    {
+        const int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+
+    std::string m_folder;
+    std::string m_target;
+    int m_fd = -1;
+    std::string m_name;   // the name in the folder while the file has one
+};
+
+enum class TempResult { Replaced, InPlaceNeeded, Failed };
+
+// old is the file being replaced, nullptr when it does not exist yet.
+TempResult replaceThroughTemp(const std::string &target, std::string_view content,
+                              const struct stat *old, std::error_code &error)
+{
+    // Unnamed first; a file system without unnamed files or without a way to name
+    // them takes a named one.
+    for (const bool unnamed : {true, false}) {
+        TempFile temp(folderOf(target), target);
+        error = temp.create(unnamed);
+        if (error && folderRefuses(error))
+            return TempResult::InPlaceNeeded;
+        if (error && unnamed)
+            continue;
+        if (error)
+            return TempResult::Failed;
+        if (old) {
+            error = temp.takeOwnerAndMode(*old);
+            if (error)
+                return TempResult::InPlaceNeeded;
+        }
+        error = temp.fill(content);
+        if (error)
+            return TempResult::Failed;
+        if (unnamed && temp.giveName())
+            continue;
+        error = temp.renameOverTarget();
+        return error ? TempResult::Failed : TempResult::Replaced;
+    }
+    return TempResult::Failed;
+}
+
+// Not atomic: a crash or a kill during the write leaves the old bytes partly
+// overwritten. The window is kept small: space is reserved first, so a full disk
+// stops the write before it begins, and the content goes in as one write.
+std::error_code rewriteInPlace(const std::string &target, std::string_view content)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return lastError();
+    std::error_code error;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        error = lastError();
+    else if (!S_ISREG(st.st_mode))
+        error = errorOf(EINVAL);
+    if (!error && !content.empty()
+        && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(content.size())) != 0
+        && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+        error = lastError();
+    if (!error)
+        error = writeAt(fd, content, 0);
+    if (!error && ::ftruncate(fd, off_t(content.size())) != 0)
+        error = lastError();
+    if (!error && ::fsync(fd) != 0)
+        error = lastError();
+    if (::close(fd) != 0 && !error)
+        error = lastError();
+    return error;
+}
+
+} // namespace
+
+std::error_code replaceFileContent(const std::string &path, std::string_view content)
+{
+    std::string target = path;
+    if (std::error_code error = followLinks(target))
+        return error;
+
+    struct stat old {};
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return lastError();
+    if (exists && !S_ISREG(old.st_mode))
+        return errorOf(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    // A rename would part the file from its other names, which would keep the old content.
+    if (exists && old.st_nlink > 1)
+        return rewriteInPlace(target, content);
+
+    std::error_code error;
+    const TempResult result = replaceThroughTemp(target, content, exists ? &old : nullptr, error);
+    if (result == TempResult::InPlaceNeeded && exists)
+        return rewriteInPlace(target, content);
+    return error;
+}
+
+} // namespace settings

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// Giving a file new content in one step, so that a crash, a kill or a full disk
+// leaves the old content or the new one, wherever the file's folder allows it.
+
+namespace settings {
+
+// Makes content the whole content of the file at path, creating it when missing.
+// Through a symbolic link the file it names is written and the link stays. A file
+// that exists keeps its owner, group, mode and hard links, and must be a regular file.
+//
+// Where the folder takes a new file, the content goes into a temporary file that
+// is renamed over the file. The file is rewritten in place instead when it has
+// other hard links, when its owner or group cannot be given to a new file, or when
+// only the file, not its folder, may be written. No temporary file outlives the call
+// and none is named while the content is written.
+std::error_code replaceFileContent(const std::string &path, std::string_view content);
+
+} // namespace settings
