@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build (and, with --test, the tests) need, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libjpeg62-turbo-dev fonts-ipafont-gothic)
+packages=(cmake ninja-build pkg-config g++ qt6-base-dev libgtest-dev libjpeg62-turbo-dev liblcms2-dev fonts-ipafont-gothic)
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils libjpeg-turbo-progs)
 fi

@@ -1,13 +1,12 @@
-// Measures how pictures come out reduced for the screen, and how fast: the
-// area average the JPEG path has used so far, the Lanczos-3 resampler, and a
-// Lanczos-3 reference in double precision written here.
+// Measures how pictures come out reduced for the screen, and how fast: an
+// area average (what the JPEG path used before the resampler), the Lanczos-3
+// resampler, and a Lanczos-3 reference in double precision written here.
 //
 //   quality [photo.jpg]
 //
 // Without a file, a synthetic detailed picture stands in for a photo.
 
 #include "imaging/resample.h"
-#include "imaging/rowscaler.h"
 
 #include <QImage>
 
@@ -136,12 +135,45 @@ int dctScale(QSize stored, QSize target)
     return 8;
 }
 
+// One axis of an area average: each target pixel the mean of the source span
+// it covers, a partly covered source pixel counting by the part covered.
+std::vector<std::vector<std::pair<int, double>>> areaAxis(int count, int target)
+{
+    std::vector<std::vector<std::pair<int, double>>> taps(static_cast<std::size_t>(target));
+    const double scale = double(count) / target;
+    for (int x = 0; x < target; ++x) {
+        const double from = x * scale, to = (x + 1) * scale;
+        for (int j = int(std::floor(from)); j < std::min(count, int(std::ceil(to))); ++j) {
+            const double covered = std::min(to, j + 1.0) - std::max(from, double(j));
+            if (covered > 0)
+                taps[std::size_t(x)].push_back({j, covered / scale});
+        }
+    }
+    return taps;
+}
+
+// The reduction the JPEG path made before the resampler, in 8-bit RGB (reduction only).
 QImage areaAverage(const QImage &src, QSize size)
 {
+    const auto across = areaAxis(src.width(), size.width()), down = areaAxis(src.height(), size.height());
     QImage out(size, QImage::Format_RGB888);
-    imaging::RowScaler scaler(src.size(), out);
-    for (int y = 0; y < src.height(); ++y)
-        scaler.addRow(src.constScanLine(y));
+    std::vector<double> row(std::size_t(src.width()) * 3);
+    for (int y = 0; y < size.height(); ++y) {
+        std::fill(row.begin(), row.end(), 0.0);
+        for (const auto &[sy, w] : down[std::size_t(y)]) {
+            const uchar *line = src.constScanLine(sy);
+            for (std::size_t i = 0; i < row.size(); ++i)
+                row[i] += w * line[i];
+        }
+        uchar *o = out.scanLine(y);
+        for (int x = 0; x < size.width(); ++x)
+            for (int c = 0; c < 3; ++c) {
+                double v = 0;
+                for (const auto &[sx, w] : across[std::size_t(x)])
+                    v += w * row[std::size_t(3 * sx + c)];
+                o[3 * x + c] = uchar(std::clamp(std::lround(v), 0L, 255L));
+            }
+    }
     return out;
 }
 
@@ -314,7 +346,7 @@ void compare(const char *name, const QImage &source, bool isZonePlate)
 void timeResizes()
 {
     std::printf("\nMedian of %d runs, ms (one thread; two: two bands on two threads)\n", TimingRuns);
-    std::printf("  %-26s %-8s %8s %8s %8s %8s\n", "resize", "format", "one", "two", "stream", "area");
+    std::printf("  %-26s %-8s %8s %8s %8s\n", "resize", "format", "one", "two", "stream");
     const QSize sources[] = {{1500, 1000}, {3000, 2000}};
     const QSize targets[] = {{1620, 1080}, {1440, 960}};
     for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB32}) {
@@ -340,13 +372,10 @@ void timeResizes()
                     for (int y = 0; y < from.height(); ++y)
                         s.addRow(src.constScanLine(y));
                 });
-                const bool reduces = to.width() <= from.width() && to.height() <= from.height();
-                const double area = format == QImage::Format_RGB888 && reduces
-                    ? medianMs([&] { areaAverage(src, to); }) : std::nan("");
                 char label[64];
                 std::snprintf(label, sizeof label, "%dx%d to %dx%d", from.width(), from.height(), to.width(), to.height());
-                std::printf("  %-26s %-8s %8.2f %8.2f %8.2f %8.2f\n", label,
-                            format == QImage::Format_RGB888 ? "RGB888" : "RGB32", one, two, stream, area);
+                std::printf("  %-26s %-8s %8.2f %8.2f %8.2f\n", label,
+                            format == QImage::Format_RGB888 ? "RGB888" : "RGB32", one, two, stream);
             }
         }
     }

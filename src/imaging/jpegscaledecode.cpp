@@ -1,6 +1,7 @@
 #include "imaging/jpegscaledecode.h"
 
-#include "imaging/rowscaler.h"
+#include "imaging/colour.h"
+#include "imaging/resample.h"
 
 #include <cstdio>   // the JPEG library's header needs FILE
 
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -38,6 +40,7 @@ struct JpegLibrary {
     decltype(&jpeg_CreateDecompress) createDecompress = nullptr;
     decltype(&jpeg_destroy_decompress) destroyDecompress = nullptr;
     decltype(&jpeg_read_header) readHeader = nullptr;
+    decltype(&jpeg_save_markers) saveMarkers = nullptr;
     decltype(&jpeg_calc_output_dimensions) calcOutputDimensions = nullptr;
     decltype(&jpeg_start_decompress) startDecompress = nullptr;
     decltype(&jpeg_read_scanlines) readScanlines = nullptr;
@@ -66,6 +69,7 @@ private:
         if (get(found.stdError, "jpeg_std_error") && get(found.createDecompress, "jpeg_CreateDecompress")
             && get(found.destroyDecompress, "jpeg_destroy_decompress")
             && get(found.readHeader, "jpeg_read_header")
+            && get(found.saveMarkers, "jpeg_save_markers")
             && get(found.calcOutputDimensions, "jpeg_calc_output_dimensions")
             && get(found.startDecompress, "jpeg_start_decompress")
             && get(found.readScanlines, "jpeg_read_scanlines")
@@ -141,76 +145,108 @@ void quiet(j_common_ptr) {}
 
 } // extern "C"
 
-// Smallest M of the decoder's M/8 scales whose result covers the size; 0 when
-// even the full size does not.
+constexpr int FullScale = 8;   // the decoder's scales are M / 8
+constexpr unsigned MarkerLimit = 0xFFFF;   // a marker's whole payload
+constexpr int RgbBytes = 3, CmykBytes = 4;
+
+// Smallest M of the decoder's M/8 scales whose result covers the size; the
+// full size when none does.
 int scaleFor(JDIMENSION w, JDIMENSION h, QSize size)
 {
-    for (int m = 1; m <= 8; ++m) {
+    for (int m = 1; m < FullScale; ++m) {
         const long long sw = ((long long)w * m + 7) / 8;
         const long long sh = ((long long)h * m + 7) / 8;
         if (sw >= size.width() && sh >= size.height())
             return m;
     }
-    return 0;
+    return FullScale;
+}
+
+JpegColour colourOf(const jpeg_decompress_struct &cinfo)
+{
+    std::vector<JpegMarker> markers;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+        markers.push_back({m->marker, m->data, m->data_length});
+    return jpegColour(markers);
 }
 
 enum class Outcome { Done, Failed, NotHandled };
 
-// Everything between the jump point and a jump back is plain data: no object
-// with a destructor is skipped when the decoder gives up; the picture, the row
-// buffer and the scaler belong to the caller.
-Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors &errors,
-                  Source &source, QSize size, QImage &out, std::vector<JSAMPLE> &rows,
-                  std::unique_ptr<RowScaler> &scaler, const std::atomic<bool> *cancel)
+// What the decode leaves behind for the caller: all of it is owned outside
+// the jump point, so that no destructor is skipped when the decoder gives up.
+struct Decoding {
+    QImage out;
+    std::vector<JSAMPLE> rows;
+    std::vector<std::uint8_t> rgb;              // one row of CMYK turned into RGB
+    std::unique_ptr<StreamingResampler> resampler;
+    JpegColour colour;
+    bool cmyk = false;
+    ColourTransforms::Cmyk toRgb;
+};
+
+// Between the jump point and a jump back only plain data lives: the picture,
+// the buffers and the resampler are the caller's.
+Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors &errors, Source &source,
+                  QSize size, const ColourTransforms &colours, Decoding &d, const std::atomic<bool> *cancel)
 {
     if (setjmp(errors.jump))
         return Outcome::Failed;
     lib.createDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(cinfo));
     cinfo.src = &source.pub;
+    lib.saveMarkers(&cinfo, JpegApp2, MarkerLimit);
+    lib.saveMarkers(&cinfo, JpegApp14, MarkerLimit);
     if (lib.readHeader(&cinfo, TRUE) != JPEG_HEADER_OK)
         return Outcome::Failed;
-    if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
-        return Outcome::NotHandled;
-    const int scale = scaleFor(cinfo.image_width, cinfo.image_height, size);
-    if (scale == 0)
-        return Outcome::NotHandled;
-    cinfo.scale_num = unsigned(scale);
-    cinfo.scale_denom = 8;
-    cinfo.out_color_space = JCS_RGB;   // grey pictures are spread to RGB by the decoder
+    d.colour = colourOf(cinfo);
+    d.cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.scale_num = unsigned(scaleFor(cinfo.image_width, cinfo.image_height, size));
+    cinfo.scale_denom = FullScale;
+    // Grey pictures are spread to RGB by the decoder; CMYK is turned into RGB here.
+    cinfo.out_color_space = d.cmyk ? JCS_CMYK : JCS_RGB;
     cinfo.dct_method = JDCT_ISLOW;
     cinfo.do_fancy_upsampling = TRUE;
     lib.calcOutputDimensions(&cinfo);
     const QSize scaled(int(cinfo.output_width), int(cinfo.output_height));
-    if (scaled.width() < size.width() || scaled.height() < size.height()
-        || cinfo.output_components != 3)
+    if (cinfo.output_components != (d.cmyk ? CmykBytes : RgbBytes))
         return Outcome::NotHandled;
 
-    out = QImage(size, QImage::Format_RGB888);
-    if (out.isNull())
+    d.out = QImage(size, QImage::Format_RGB888);
+    if (d.out.isNull())
         return Outcome::Failed;
-    scaler = std::make_unique<RowScaler>(scaled, out);
+    d.resampler = std::make_unique<StreamingResampler>(scaled, d.out);
+    if (d.cmyk)
+        d.toRgb = colours.cmyk(d.colour.profile, d.colour.adobe);
     constexpr int MaxRows = 16;
     const int batch = std::clamp(cinfo.rec_outbuf_height, 1, MaxRows);
-    const std::size_t stride = std::size_t(scaled.width()) * 3;
-    rows.resize(stride * std::size_t(batch));
+    const std::size_t stride = std::size_t(scaled.width()) * std::size_t(cinfo.output_components);
+    d.rows.resize(stride * std::size_t(batch));
+    if (d.cmyk)
+        d.rgb.resize(std::size_t(scaled.width()) * RgbBytes);
     JSAMPROW pointers[MaxRows];
     for (int i = 0; i < batch; ++i)
-        pointers[i] = rows.data() + stride * std::size_t(i);
+        pointers[i] = d.rows.data() + stride * std::size_t(i);
 
     lib.startDecompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
         if (cancel && *cancel)
             return Outcome::Failed;
         const JDIMENSION got = lib.readScanlines(&cinfo, pointers, JDIMENSION(batch));
-        for (JDIMENSION i = 0; i < got; ++i)
-            scaler->addRow(pointers[i]);
+        for (JDIMENSION i = 0; i < got; ++i) {
+            if (d.cmyk) {
+                d.toRgb.toRgb(pointers[i], d.rgb.data(), scaled.width());
+                d.resampler->addRow(d.rgb.data());
+            } else {
+                d.resampler->addRow(pointers[i]);
+            }
+        }
     }
     return Outcome::Done;
 }
 
 } // namespace
 
-ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const std::atomic<bool> *cancel)
+ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const ColourTransforms &colours,
+                            const std::atomic<bool> *cancel)
 {
     ScaledJpeg result;
     const JpegLibrary &lib = JpegLibrary::instance();
@@ -241,23 +277,25 @@ ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const std::atom
     errors.pub.error_exit = errorExit;
     errors.pub.output_message = quiet;
 
-    QImage out;
-    std::vector<JSAMPLE> rows;
-    std::unique_ptr<RowScaler> scaler;
-    const Outcome outcome = runDecode(lib, cinfo, errors, source, size, out, rows, scaler, cancel);
+    Decoding decoding;
+    const Outcome outcome = runDecode(lib, cinfo, errors, source, size, colours, decoding, cancel);
     lib.destroyDecompress(&cinfo);
     ::close(fd);
     if (outcome == Outcome::NotHandled)
         return result;
     result.handled = true;
-    if (outcome == Outcome::Done)
-        result.image = out;
+    if (outcome == Outcome::Done) {
+        // CMYK came out in the display's colours already; RGB is converted once it is small.
+        if (!decoding.cmyk)
+            colours.convert(decoding.out, decoding.colour.profile);
+        result.image = decoding.out;
+    }
     return result;
 }
 
 #else
 
-ScaledJpeg decodeJpegScaled(const std::string &, QSize, const std::atomic<bool> *)
+ScaledJpeg decodeJpegScaled(const std::string &, QSize, const ColourTransforms &, const std::atomic<bool> *)
 {
     return ScaledJpeg();
 }

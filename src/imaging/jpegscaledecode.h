@@ -8,6 +8,8 @@
 
 namespace imaging {
 
+class ColourTransforms;
+
 struct ScaledJpeg {
     bool handled = false;   // false: this way cannot take the file, decode it another way
     QImage image;           // null when handled: the file could not be decoded, or cancel was set
@@ -15,11 +17,13 @@ struct ScaledJpeg {
 
 // Decodes a JPEG straight to exactly `size` pixels as stored (before any
 // orientation), in one pass over the file: the decoder's DCT scaling brings it
-// to the smallest scale not below the size, and each decoded row is folded at
-// once into an area-averaging reduction, so no full-size picture is ever held.
-// The result is 24-bit RGB. Not handled: no JPEG library on the system, CMYK
-// pictures, a size above the stored one on either axis. Thread-safe; stops
-// soon after cancel is set.
-ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const std::atomic<bool> *cancel);
+// to the smallest scale not below the size (or the full size), and each
+// decoded row goes at once into the resampler, so no full-size picture is ever
+// held. The result is 24-bit RGB in the colours' display space: an embedded
+// profile is applied to the small picture, CMYK rows (plain or inverted as
+// Adobe writes them) are turned into RGB as they arrive. Not handled: no JPEG
+// library on the system. Thread-safe; stops soon after cancel is set.
+ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const ColourTransforms &colours,
+                            const std::atomic<bool> *cancel);
 
 } // namespace imaging

@@ -1,13 +1,20 @@
 #include "imaging/picturedecode.h"
 
+#include "imaging/colour.h"
 #include "imaging/jpegscaledecode.h"
+#include "imaging/resample.h"
 
+#include <QBuffer>
+#include <QColorSpace>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QString>
 #include <QTransform>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace imaging {
@@ -16,9 +23,6 @@ namespace {
 
 // Enough for a maximal picture in 32-bit pixels with a margin.
 constexpr int AllocationLimitMb = int(MaxPicturePixels * 4 / (1024 * 1024)) + 64;
-
-// The decoder's fast reduction skips filtering below this quality; ask for the careful one.
-constexpr int ReaderQuality = 75;
 
 void ensureAllocationLimit()
 {
@@ -56,6 +60,69 @@ QByteArray readerFormat(PictureFormat format)
 {
     const std::string_view name = core::typeName(format);
     return QByteArray(name.data(), qsizetype(name.size()));
+}
+
+const ColourTransforms &srgbDisplay()
+{
+    // Shared by every decode that is given no display: its transforms are kept for all.
+    static const ColourTransforms transforms;
+    return transforms;
+}
+
+// The picture in a format the resampler and the colour transforms take.
+QImage inWorkingFormat(const QImage &image)
+{
+    switch (image.format()) {
+    case QImage::Format_RGB888:
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return image;
+    default:
+        return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+    }
+}
+
+// A picture the toolkit reads, with the profile it carries: a bitmap's from its
+// header, any other as the toolkit found it.
+struct ReadPicture {
+    QImage image;
+    IccProfile profile;
+};
+
+ReadPicture readWithToolkit(const PictureSource &source)
+{
+    ReadPicture read;
+    QFile file(QString::fromStdString(source.file));
+    if (!file.open(QIODevice::ReadOnly))
+        return read;
+    QByteArray bytes;
+    QBuffer buffer;
+    QImageReader reader;
+    if (source.format == PictureFormat::Bmp) {
+        // The header and the profile it points to lie anywhere in the file: read it once, whole.
+        bytes = file.readAll();
+        const BmpColour colour = bmpColour(std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                                     std::size_t(bytes.size())));
+        if (colour.kind == BmpColour::Kind::Embedded)
+            read.profile = colour.profile;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    } else {
+        reader.setDevice(&file);
+    }
+    reader.setFormat(readerFormat(source.format));
+    reader.setAutoTransform(false);
+    if (source.imageIndex > 0 && !reader.jumpToImage(source.imageIndex))
+        return read;
+    read.image = reader.read();
+    const QColorSpace space = read.image.colorSpace();
+    if (read.profile.empty() && space.isValid() && space != QColorSpace(QColorSpace::SRgb)) {
+        const QByteArray icc = space.iccProfile();
+        read.profile.assign(icc.begin(), icc.end());
+    }
+    return read;
 }
 
 } // namespace
@@ -108,42 +175,33 @@ PictureSource readPictureSource(const std::string &file)
     return source;
 }
 
-QImage decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel)
+QImage decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
+                     const ColourTransforms *colours)
 {
     ensureAllocationLimit();
     if (source.isNull() || target.isEmpty() || (cancel && *cancel))
         return QImage();
+    const ColourTransforms &display = colours ? *colours : srgbDisplay();
     if (source.format == PictureFormat::Jpeg) {
         // Straight to the size in one pass where the system's JPEG library allows it.
         const QSize stored = rotates(source.orientation) ? target.transposed() : target;
-        const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, cancel);
+        const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, display, cancel);
         if (scaled.handled) {
             if (scaled.image.isNull() || (cancel && *cancel))
                 return QImage();
             return applyOrientation(scaled.image, source.orientation);
         }
     }
-    QImageReader reader(QString::fromStdString(source.file), readerFormat(source.format));
-    reader.setAutoTransform(false);
-    QImage image;
-    if (source.format == PictureFormat::Jpeg) {
-        // The decoder reduces by its DCT scale and then smooth-scales the rest;
-        // it works on the stored orientation.
-        reader.setQuality(ReaderQuality);
-        reader.setScaledSize(rotates(source.orientation) ? target.transposed() : target);
-        image = reader.read();
-    } else {
-        if (source.imageIndex > 0 && !reader.jumpToImage(source.imageIndex))
-            return QImage();
-        image = reader.read();
-    }
-    if (image.isNull())
+    ReadPicture read = readWithToolkit(source);
+    if (read.image.isNull() || (cancel && *cancel))
         return QImage();
-    image = applyOrientation(image, source.orientation);
+    QImage image = applyOrientation(read.image, source.orientation);
+    read.image = QImage();
+    image = image.size() == target ? inWorkingFormat(image) : resample(image, target);
     if (cancel && *cancel)
         return QImage();
-    if (image.size() != target)
-        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // After the scaling, on the fewest pixels.
+    display.convert(image, read.profile);
     return image;
 }
 

@@ -10,6 +10,8 @@
 
 namespace imaging {
 
+class ColourTransforms;
+
 using core::PictureFormat;
 using core::PictureSource;
 
@@ -24,12 +26,15 @@ inline constexpr long long MaxPicturePixels = 120LL * 1000 * 1000;
 // read, is not a picture of one of the formats, or exceeds MaxPicturePixels.
 PictureSource readPictureSource(const std::string &file);
 
-// Decodes the picture upright at exactly the target size (one smooth scale;
-// JPEGs are first reduced by the decoder to the smallest scale not below the
-// target). Thread-safe. A null image means the decode failed, or that cancel
-// was set meanwhile: the decode then stops as soon as it can.
+// Decodes the picture upright at exactly the target size (one Lanczos
+// resample; JPEGs are first reduced by the decoder to the smallest scale not
+// below the target), then brings its colours from its embedded profile, or
+// sRGB, to the display's (no colours given: an sRGB display). Thread-safe. A
+// null image means the decode failed, or that cancel was set meanwhile: the
+// decode then stops as soon as it can.
 QImage decodePicture(const PictureSource &source, QSize target,
-                     const std::atomic<bool> *cancel = nullptr);
+                     const std::atomic<bool> *cancel = nullptr,
+                     const ColourTransforms *colours = nullptr);
 
 // The picture as a slot keeps it: transparent parts on black, in a format that
 // paints fast. An opaque 32-bit or 24-bit picture comes back as it is.

@@ -1,20 +1,26 @@
 #include "imaging/jpegscaledecode.h"
 
+#include "imaging/colour.h"
 #include "imaging/picturedecode.h"
+#include "imaging/resample.h"
 #include "support/imagefixtures.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-using imaging::decodeJpegScaled;
 using imaging::ScaledJpeg;
 
 namespace {
+
+ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const std::atomic<bool> *cancel)
+{
+    static const imaging::ColourTransforms srgb;
+    return imaging::decodeJpegScaled(file, size, srgb, cancel);
+}
 
 bool near(QColor a, QColor b, int tolerance = 12)
 {
@@ -97,25 +103,26 @@ TEST_P(JpegScaleSizeTest, GivesExactlyTheSizeWithTheCornersInPlace)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, JpegScaleSizeTest, ::testing::ValuesIn(sizeCases));
 
-TEST_F(JpegScaleTest, LargerThanStoredIsLeftToTheToolkit)
+TEST_F(JpegScaleTest, LargerThanStoredIsEnlargedFromTheFullSize)
 {
-    ASSERT_TRUE(fixtures::writeImage(file("small.jpg"), 60, 40, Qt::red, "jpg"));
-    EXPECT_FALSE(decodeJpegScaled(path("small.jpg"), QSize(61, 40), nullptr).handled);
-    EXPECT_FALSE(decodeJpegScaled(path("small.jpg"), QSize(30, 41), nullptr).handled);
-    // Which the picture decoder then does, at the size asked.
-    const QImage enlarged = imaging::decodePicture(imaging::readPictureSource(path("small.jpg")), QSize(120, 80));
-    EXPECT_EQ(enlarged.size(), QSize(120, 80));
+    const QColor left(200, 40, 40), right(40, 40, 200);
+    ASSERT_TRUE(fixtures::writeImage(file("small.jpg"), fixtures::quarters(60, 40, left, right, left, right), "jpg"));
+    for (const QSize asked : {QSize(61, 40), QSize(30, 41), QSize(240, 160)}) {
+        const ScaledJpeg out = decodeJpegScaled(path("small.jpg"), asked, nullptr);
+        ASSERT_TRUE(out.handled);
+        ASSERT_EQ(out.image.size(), asked);
+        EXPECT_TRUE(near(out.image.pixelColor(1, asked.height() / 2), left));
+        EXPECT_TRUE(near(out.image.pixelColor(asked.width() - 2, asked.height() / 2), right));
+    }
 }
 
-TEST_F(JpegScaleTest, MatchesTheToolkitsOwnScaledDecodeOfAPhoto)
+TEST_F(JpegScaleTest, MatchesTheWholeDecodeResampled)
 {
     ASSERT_TRUE(fixtures::writeNoisyJpeg(file("photo.jpg"), 1200, 800, 3, 90));
     const QSize asked(384, 256);   // the 3/8 scale, then a reduction
     const ScaledJpeg ours = decodeJpegScaled(path("photo.jpg"), asked, nullptr);
     ASSERT_TRUE(ours.handled);
-    QImageReader reader(file("photo.jpg"));
-    reader.setScaledSize(asked);
-    const QImage theirs = reader.read();
+    const QImage theirs = imaging::resample(QImage(file("photo.jpg")), asked);
     ASSERT_EQ(theirs.size(), asked);
     EXPECT_GT(psnr(ours.image, theirs), 38.0);
 }
