@@ -6,6 +6,7 @@
 #include "core/controls.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     {
         ++loads;
         lastFile = file;
+        if (onLoad)
+            onLoad(file);
         auto it = sizes.find(file);
         if (it == sizes.end())
             return false;
@@ -56,6 +59,7 @@ public:
     std::map<std::string, std::pair<int, int>> sizes;   // full file name -> pixels
     std::string lastFile;
     int loads = 0;
+    std::function<void(const std::string &file)> onLoad;   // runs as each load begins
 
 private:
     double m_tppX, m_tppY, m_w = 0, m_h = 0;

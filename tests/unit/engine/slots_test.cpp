@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 using fakes::EngineRig;
 
 namespace {
@@ -247,6 +251,86 @@ TEST_F(Ring, RedisplaysDuringADisplayCollapseIntoOne)
     // The step loads one neighbour, the one collapsed redisplay three pictures.
     EXPECT_EQ(rig.decoder.loads - loads, 1 + 3);
     EXPECT_EQ(rig.now(), "p1.jpg");
+}
+
+// The picture a step brings is on show, alone, and the screen had a chance to paint
+// it, before the decode of the new neighbour begins.
+TEST_F(Ring, AStepShowsTheNewSlotBeforeItStartsThePrefetch)
+{
+    start(5, 2);
+    struct Seen {
+        std::string file, now;
+        bool nowVisible;
+        int visible, yields;
+    };
+    std::vector<Seen> seen;
+    rig.decoder.onLoad = [&](const std::string &file) {
+        seen.push_back({file, rig.now(), rig.state.NowPic->visible(), visibleSlots(), rig.yields});
+    };
+    const struct {
+        int Button;
+        const char *shown, *prefetched;
+    } steps[] = {{core::StepForward, "p3.jpg", "/f/p4.jpg"}, {core::StepBack, "p2.jpg", "/f/p1.jpg"}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.shown);
+        seen.clear();
+        const int yieldsBefore = rig.yields;
+        rig.engine->StepList(step.Button);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].file, step.prefetched);
+        EXPECT_EQ(seen[0].now, step.shown);
+        EXPECT_TRUE(seen[0].nowVisible);
+        EXPECT_EQ(seen[0].visible, 1);
+        EXPECT_GT(seen[0].yields, yieldsBefore);
+    }
+}
+
+// Input queued while a rescan finds the new folder empty has nothing left to show: the
+// view stays in the empty state with the caption the notice set.
+TEST_F(Ring, InputQueuedAroundARescanThatFindsNothingShowsNothing)
+{
+    const struct {
+        const char *name;
+        std::vector<int> before;   // steps pressed before the rescan
+        bool redisplayBefore;
+        std::vector<int> after;    // steps pressed after it
+    } cases[] = {
+        {"two steps after", {}, false, {core::StepForward, core::StepForward}},
+        {"steps back after", {}, false, {core::StepBack, core::StepBack, core::StepBack}},
+        {"steps before and after", {core::StepForward, core::StepForward}, false,
+         {core::StepForward, core::StepBack, core::StepBack}},
+        {"a redisplay before", {core::StepForward}, true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineRig r;
+        r.addFolder("/f", {"a.jpg", "b.jpg", "c.jpg"});
+        r.addFolder("/e", {"notes.txt"});
+        r.shared.path = "/f";
+        r.engine->ReScan();
+        int loadsAfterRescan = -1;
+        bool once = true;
+        r.onYield = [&] {
+            if (!std::exchange(once, false))
+                return;
+            for (int b : c.before)
+                r.engine->StepList(b);
+            if (c.redisplayBefore)
+                r.engine->Lapper(core::Para::Redisplay);
+            r.shared.path = "/e";
+            r.engine->ReScan();
+            loadsAfterRescan = r.decoder.loads;
+            for (int b : c.after)
+                r.engine->StepList(b);
+        };
+        r.engine->StepList(core::StepForward);
+        EXPECT_EQ(r.caption, "ぴとりか /e");
+        EXPECT_TRUE(r.state.ListZero);
+        EXPECT_EQ(r.list.listIndex(), -1);
+        EXPECT_FALSE(r.state.NowPic->visible());
+        EXPECT_TRUE(r.label.visible());
+        EXPECT_EQ(r.decoder.loads, loadsAfterRescan);
+    }
 }
 
 TEST_F(Ring, FullScreenYieldsTwiceAfterTheCurrentPicture)

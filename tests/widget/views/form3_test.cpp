@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowedWidth, ::testing::ValuesIn(widthRows));
 
 struct MinimumRow {
     double tppY;
-    double height;   // 1300 twips on the nearest whole pixel
+    double height;   // the fewest whole pixels that hold 1300 twips
     int AreaH;
 };
 
@@ -119,6 +119,8 @@ const MinimumRow minimumRows[] = {
     {20, 1300, 910},   // 65 pixels
     {10, 1300, 910},   // 130 pixels
     {15, 1305, 915},   // 86.7 pixels: the pixel above, never the one below 1300
+    {12, 1308, 918},   // 108.3 pixels: 109, where the nearest (108) would give 1296
+    {7.5, 1305, 915},  // 173.3 pixels: 174, where the nearest (173) would give 1297.5
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowedMinimum, ::testing::ValuesIn(minimumRows));

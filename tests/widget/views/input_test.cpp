@@ -91,23 +91,34 @@ INSTANTIATE_TEST_SUITE_P(Table, MousePress, ::testing::Combine(bothViews, ::test
 
 class Input : public ::testing::TestWithParam<ViewKind> {};
 
+// The right button over a list opens the menu and nothing else: the entry under the
+// pointer is neither selected nor opened, so what shows and what is saved still agree.
 TEST_P(Input, RightButtonOverTheListsAndTheExitButtonOpensTheMenu)
 {
     InputRig rig(GetParam());
+    const viewtest::Snapshot before = rig.snapshot();
     rig.revealRight();
-    QTest::mouseClick(rig.listWidget()->viewport(), Qt::RightButton, Qt::NoModifier, rig.entryCentre(1));
+    const QPoint otherEntry = rig.entryCentre(0);
+    QTest::mouseClick(rig.listWidget()->viewport(), Qt::RightButton, Qt::NoModifier, otherEntry);
     EXPECT_EQ(rig.host.menus, 1);
+    QTest::mouseDClick(rig.listWidget()->viewport(), Qt::RightButton, Qt::NoModifier, otherEntry);
+    int menus = rig.host.menus;
     QTest::mousePress(rig.buttonWidget(), Qt::RightButton);
-    EXPECT_EQ(rig.host.menus, 2);
+    EXPECT_EQ(rig.host.menus, ++menus);
     QTest::mouseRelease(rig.buttonWidget(), Qt::RightButton);
     rig.revealLeft();
-    QTest::mousePress(rig.folderWidget()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_EQ(rig.host.menus, 3);
-    QTest::mouseRelease(rig.folderWidget()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QListWidget *folders = rig.folderWidget();
+    const QList<QListWidgetItem *> subEntry = folders->findItems("sub", Qt::MatchEndsWith);
+    ASSERT_EQ(subEntry.size(), 1);
+    const QPoint subAt = folders->visualItemRect(subEntry.first()).center();
+    QTest::mousePress(folders->viewport(), Qt::RightButton, Qt::NoModifier, subAt);
+    EXPECT_EQ(rig.host.menus, ++menus);
+    QTest::mouseRelease(folders->viewport(), Qt::RightButton, Qt::NoModifier, subAt);
+    QTest::mouseDClick(folders->viewport(), Qt::RightButton, Qt::NoModifier, subAt);
 
     // The menu changed nothing of what is shown, and the button did not end the program.
+    EXPECT_EQ(rig.snapshot(), before);
     EXPECT_EQ(rig.selected(), "b.jpg");
-    EXPECT_EQ(rig.c().Dir1->path(), rig.photos());
     EXPECT_EQ(rig.host.exits, 0);
 }
 
