@@ -119,6 +119,9 @@ void Engine::openFolder(const std::string &folder)
 
 void Engine::showEmpty()
 {
+    // What was queued asked for entries of the list that is gone.
+    m_pendingSteps = 0;
+    m_pendingRedisplay = false;
     m_state.ListZero = true;
     m_state.NowPic->setVisible(false);
     setCaption(m_shared.EXE_NAME + " " + m_shared.path);

@@ -108,10 +108,10 @@ void Engine::runPending()
         }
         core::ImageList &list = *m_c.List1;
         const int from = list.listIndex();
-        if (net != 0 && list.count() > 0) {
-            const int to = std::clamp(from + net, 0, list.count() - 1);
+        if (net != 0) {
+            const int to = list.count() == 0 ? from : std::clamp(from + net, 0, list.count() - 1);
             if (to == from && !redisplay)
-                continue;   // already at the end: a refused step shows nothing
+                continue;   // at an end, or in an empty list: a refused step shows nothing
             list.setListIndex(to);
         }
         showSelection(core::Para::Redisplay);
