@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -25,6 +26,20 @@ private:
     QtImageList *m_list;
 };
 
+// The right button opens the menu on its release and must leave the selection alone:
+// the list widget would select the entry under the pointer on the press.
+class QtImageList::RightButtonGuard : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        return (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
+    }
+};
+
 QtImageList::QtImageList(QWidget *parent, const core::ScreenMetrics &screen)
     : QtControl<core::ImageList>(new QListWidget(parent), screen),
       m_list(static_cast<QListWidget *>(widget())),
@@ -36,6 +51,7 @@ QtImageList::QtImageList(QWidget *parent, const core::ScreenMetrics &screen)
     m_list->setCursor(Qt::IBeamCursor);
     m_list->viewport()->setCursor(Qt::IBeamCursor);
     watch(nullptr, &onMouseUp, nullptr, m_list->viewport());
+    m_list->viewport()->installEventFilter(new RightButtonGuard(m_list));
     m_list->installEventFilter(new ShowWatch(this, m_list));
 }
 

@@ -40,6 +40,7 @@ public:
 
 private:
     class ShowWatch;
+    class RightButtonGuard;
 
     void mirrorSoon();
     void mirror() const;

@@ -91,6 +91,15 @@ INSTANTIATE_TEST_SUITE_P(Table, MousePress, ::testing::Combine(bothViews, ::test
 
 class Input : public ::testing::TestWithParam<ViewKind> {};
 
+// A quick second click of the right button: the window system follows it with a double click.
+void rightDoubleClick(QWidget *widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &twice);
+}
+
 // The right button over a list opens the menu and nothing else: the entry under the
 // pointer is neither selected nor opened, so what shows and what is saved still agree.
 TEST_P(Input, RightButtonOverTheListsAndTheExitButtonOpensTheMenu)
@@ -101,7 +110,7 @@ TEST_P(Input, RightButtonOverTheListsAndTheExitButtonOpensTheMenu)
     const QPoint otherEntry = rig.entryCentre(0);
     QTest::mouseClick(rig.listWidget()->viewport(), Qt::RightButton, Qt::NoModifier, otherEntry);
     EXPECT_EQ(rig.host.menus, 1);
-    QTest::mouseDClick(rig.listWidget()->viewport(), Qt::RightButton, Qt::NoModifier, otherEntry);
+    rightDoubleClick(rig.listWidget()->viewport(), otherEntry);
     int menus = rig.host.menus;
     QTest::mousePress(rig.buttonWidget(), Qt::RightButton);
     EXPECT_EQ(rig.host.menus, ++menus);
@@ -114,7 +123,7 @@ TEST_P(Input, RightButtonOverTheListsAndTheExitButtonOpensTheMenu)
     QTest::mousePress(folders->viewport(), Qt::RightButton, Qt::NoModifier, subAt);
     EXPECT_EQ(rig.host.menus, ++menus);
     QTest::mouseRelease(folders->viewport(), Qt::RightButton, Qt::NoModifier, subAt);
-    QTest::mouseDClick(folders->viewport(), Qt::RightButton, Qt::NoModifier, subAt);
+    rightDoubleClick(folders->viewport(), subAt);
 
     // The menu changed nothing of what is shown, and the button did not end the program.
     EXPECT_EQ(rig.snapshot(), before);
