@@ -16,8 +16,9 @@ namespace settings {
 // Where the folder takes a new file, the content goes into a temporary file that
 // is renamed over the file. The file is rewritten in place instead when it has
 // other hard links, when its owner or group cannot be given to a new file, or when
-// only the file, not its folder, may be written. No temporary file outlives the call
-// and none is named while the content is written.
+// only the file, not its folder, may be written. No temporary file outlives the call;
+// where the file system allows, it has no name while the content is written, so a
+// kill then leaves nothing behind either.
 std::error_code replaceFileContent(const std::string &path, std::string_view content);
 
 } // namespace settings

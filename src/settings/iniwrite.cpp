@@ -34,6 +34,12 @@ std::optional<std::string> displayModeText(int hyouziMode)
     return texts::DisplayModes[hyouziMode];
 }
 
+// Whether a value's bytes come back whole from a settings read.
+bool readsBack(const std::string &bytes)
+{
+    return bytes.size() < SettingsFile::ReadBufferSize && profileValueReadsBack(bytes);
+}
+
 // A folder or file name as the file holds it, followed by the "*" that ends it on
 // reading, when it reads back as itself: no "*" of its own (it would end the name
 // early), code page 932 only, within what a read takes and without a blank in front.
@@ -42,7 +48,7 @@ std::optional<std::string> terminatedName(const std::string &name)
     if (name.find('*') != std::string::npos)
         return std::nullopt;
     std::optional<std::string> bytes = utf8ToCp932(name + "*");
-    if (!bytes || bytes->size() >= SettingsFile::ReadBufferSize || !profileValueReadsBack(*bytes))
+    if (!bytes || !readsBack(*bytes))
         return std::nullopt;
     return bytes;
 }
@@ -50,7 +56,8 @@ std::optional<std::string> terminatedName(const std::string &name)
 // The entries of one IniWrite as code page 932 bytes, in the order of the keys.
 class Entries {
 public:
-    // A missing value is not written: the key keeps what the file holds.
+    // A missing value, or one a read would not give back whole (a geometry of
+    // hundreds of digits), is not written: the key keeps what the file holds.
     void add(const char *key, const std::optional<std::string> &utf8Value)
     {
         addBytes(key, utf8Value ? utf8ToCp932(*utf8Value) : std::nullopt);
@@ -59,7 +66,7 @@ public:
     void addBytes(const char *key, const std::optional<std::string> &value)
     {
         const std::optional<std::string> keyBytes = utf8ToCp932(key);
-        if (value && keyBytes && profileValueReadsBack(*value))
+        if (value && keyBytes && readsBack(*value))
             m_entries.push_back({*keyBytes, *value});
         else
             m_complete = false;

@@ -269,6 +269,16 @@ TEST_F(SettingsFixture, geometryWithoutDecimalFormIsNotWritten)
     EXPECT_EQ(settingsFile().readGeometry(settings::WindowTop), -120.0);
 }
 
+TEST_F(SettingsFixture, geometryLongerThanAReadIsNotWritten)
+{
+    putFile(settingsBytes({"ウィンドウの幅=8000"}));
+    IniValues v = windowedValues();
+    v.width = 1e300;   // three hundred digits without an exponent
+    EXPECT_FALSE(settingsFile().write(v));
+    EXPECT_EQ(settingsFile().readGeometry(settings::WindowWidth), 8000.0);
+    EXPECT_EQ(settingsFile().readGeometry(settings::WindowHeight), 4500.0);
+}
+
 // ---- Failed writes ----
 
 // What the write said on stderr, one entry per line.
