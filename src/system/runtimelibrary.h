@@ -11,7 +11,7 @@ public:
     // stays loaded for the rest of the run, so the functions found remain valid.
     explicit RuntimeLibrary(const char *soname = nullptr);
 
-    bool loaded() const { return m_handle != nullptr; }
+    bool loaded() const { return m_loaded; }
     // nullptr when the library or the function is missing.
     template <class Function>
     Function *function(const char *name) const
@@ -22,7 +22,9 @@ public:
 private:
     void *symbol(const char *name) const;
 
+    // The loaded libraries' handle is a null pointer: the flag tells it from a failed load.
     void *m_handle = nullptr;
+    bool m_loaded = false;
 };
 
 } // namespace os
