@@ -4,6 +4,9 @@ set -euo pipefail
 packages=(cmake ninja-build pkg-config g++ qt6-base-dev libgtest-dev libjpeg62-turbo-dev liblcms2-dev fonts-ipafont-gothic)
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils libjpeg-turbo-progs)
+  # The install check validates the desktop entry and the AppStream metadata; the
+  # package is built with dpkg-shlibdeps.
+  packages+=(desktop-file-utils appstream dpkg-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,19 +1,70 @@
-// The picture viewer: the application object starts the remembered view.
+// The picture viewer: the application object starts the remembered view, then opens
+// the path given on the command line as a drop of it would.
+#include "app/commandline.h"
 #include "app/form2.h"
+#include "app/settingslocation.h"
+#include "core/texts.h"
+#include "qt/exitsignals.h"
 #include "qt/qtbackend.h"
-#include "settings/settingsfile.h"
 #include "system/programexit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/pitorika-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // Read before the window system starts, so that --help, --version and a wrong
+    // option need no display and leave the settings file alone.
+    const app::CommandLine line = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                                        QDir::currentPath().toStdString());
+    switch (line.action) {
+    case app::CommandLine::Action::Help:
+        std::fputs(app::helpText().c_str(), stdout);
+        return 0;
+    case app::CommandLine::Action::Version:
+        std::puts(app::versionText().c_str());
+        return 0;
+    case app::CommandLine::Action::Error:
+        std::fprintf(stderr, "%s: unknown option %s\n%s\n", texts::CommandName, line.badOption.c_str(),
+                     app::usageLine().c_str());
+        return app::UsageError;
+    case app::CommandLine::Action::Run:
+        break;
+    }
+
+    // Qt sees no argument: a path given must never read as one of its own options.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(texts::CommandName);
+    QGuiApplication::setDesktopFileName(PITORIKA_APP_ID);
+    QApplication::setWindowIcon(programIcon());
     // The program ends only through its own exit, which saves the settings first.
     app.setQuitOnLastWindowClosed(false);
+
     core::Environment env = qt::systemEnvironment();
-    const settings::SettingsFile settingsFile = settings::SettingsFile::inWorkingDirectory();
+    const settings::SettingsFile settingsFile = app::settingsFileFor(line.desktop);
     app::Form2 form2(env, settingsFile, os::endProgramNow);
+    // A logout or a closed terminal ends the program as its Exit button does.
+    const qt::ExitSignals exitSignals([&form2] { form2.exitProgram(); });
     form2.start();
+    if (line.path && !form2.openPath(*line.path))
+        std::fprintf(stderr, "%s\n", app::notOpenedMessage(*line.path).c_str());
     return app.exec();
 }

@@ -98,6 +98,23 @@ void Form2::setModeCheck(core::DisplayMode mode, bool on)
     items[int(mode)]->setChecked(on);
 }
 
+void Form2::switchView(core::FormId to)
+{
+    // A key held down while the switch loads the other view must not start another.
+    if (m_switchTarget)
+        return;
+    if (to == core::FormId::Windowed)
+        WindowMode_Click();
+    else if (to == core::FormId::FullScreen)
+        FullScreenMode_Click();
+}
+
+bool Form2::openPath(const std::string &path)
+{
+    views::View *view = currentView();
+    return view && view->openPath(path);
+}
+
 void Form2::chooseMode(core::DisplayMode mode)
 {
     for (core::DisplayMode m : core::AllDisplayModes)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace settings { class SettingsFile; }
 namespace views { class View; class Form1; class Form3; }
@@ -30,6 +31,9 @@ public:
     void ModeC_Click() { chooseMode(core::DisplayMode::C); }
     void WindowMode_Click();
     void FullScreenMode_Click();
+    // Opens a folder, or a picture in its folder, in the view on show as a drop of that
+    // one path does; true when the view then shows it.
+    bool openPath(const std::string &path);
 
     engine::SharedState &shared() { return m_shared; }
     views::Form1 *form1() { return m_form1.get(); }
@@ -46,6 +50,7 @@ public:
     void showMenu() override;
     void exitProgram() override;
     void setModeCheck(core::DisplayMode mode, bool on) override;
+    void switchView(core::FormId to) override;
 
 private:
     void chooseMode(core::DisplayMode mode);

@@ -28,8 +28,11 @@ public:
     virtual void setVisible(bool on) = 0;
     virtual void raise() = 0;          // draw above the form's other controls
     virtual void setFocus() = 0;
+    virtual bool hasFocus() const = 0;
 
     DropHandler onDrop;
+    // Empty leaves the wheel to the control's own scrolling.
+    WheelHandler onWheel;
 };
 
 // The hidden decoding box: takes a picture file and reports its size in twips.

@@ -10,7 +10,20 @@ namespace core {
 
 enum MouseButton { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
 enum ShiftState { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
-enum KeyCode { KeySpace = 32, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40 };
+enum KeyCode {
+    KeyEscape = 27,
+    KeySpace = 32,
+    KeyPageUp = 33,
+    KeyPageDown = 34,
+    KeyEnd = 35,
+    KeyHome = 36,
+    KeyLeft = 37,
+    KeyUp = 38,
+    KeyRight = 39,
+    KeyDown = 40,
+    KeyQ = 81,
+    KeyF11 = 122,
+};
 
 struct MouseEvent {
     int button = 0;   // MouseButton of the press or release, 0 for a move
@@ -25,12 +38,19 @@ struct KeyEvent {
     int shift = 0;
 };
 
+// A turn of the mouse wheel, in whole notches: positive away from the user, negative
+// towards the user.
+struct WheelEvent {
+    int notches = 0;
+};
+
 // Full local paths of the dropped items, in the order the drop source gives them.
 using DropPaths = std::vector<std::string>;
 
 using MouseHandler = std::function<void(const MouseEvent &)>;
 using KeyHandler = std::function<void(KeyEvent &)>;
 using DropHandler = std::function<void(const DropPaths &)>;
+using WheelHandler = std::function<void(const WheelEvent &)>;
 using Handler = std::function<void()>;
 
 } // namespace core

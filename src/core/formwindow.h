@@ -11,7 +11,7 @@ namespace core {
 
 
 enum class WindowStyle {
-    Borderless,   // no frame, not listed in the taskbar
+    Borderless,   // no frame, not listed in the taskbar, full-screen to the window manager
     Resizable,    // standard frame with caption, minimise and maximise boxes
 };
 
@@ -50,6 +50,7 @@ public:
     Handler onClose;           // the user closed the window; never cancelled
     MouseHandler onMouseDown;  // over the form's own surface
     MouseHandler onMouseMove;
+    WheelHandler onWheel;      // over the form's own surface
     KeyHandler onKeyDown;      // key preview: sees each key press before the focused control
     DropHandler onDrop;        // drops on the form's own surface; empty refuses them
 };

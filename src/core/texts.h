@@ -33,6 +33,8 @@ inline const char *displayMode(core::DisplayMode mode)
 inline constexpr const char *DefaultLastImage = "/////////*";
 
 inline constexpr const char *ExeName = "ぴとりか";
+// The command's name: in its messages and as its folder among the user's configuration.
+inline constexpr const char *CommandName = "pitorika";
 inline constexpr const char *NoGraphicFiles = "There are no Graphic Files";
 inline constexpr const char *Exit = "Exit";
 inline constexpr const char *Form1Caption = "Form1";

@@ -21,11 +21,11 @@ int toKeyCode(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Alt: return 18;
     case Qt::Key_Pause: return 19;
     case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
+    case Qt::Key_Escape: return core::KeyEscape;
+    case Qt::Key_PageUp: return core::KeyPageUp;
+    case Qt::Key_PageDown: return core::KeyPageDown;
+    case Qt::Key_End: return core::KeyEnd;
+    case Qt::Key_Home: return core::KeyHome;
     case Qt::Key_Print: return 44;
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;

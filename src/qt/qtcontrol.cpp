@@ -59,10 +59,31 @@ core::MouseEvent toMouseEvent(const QMouseEvent *event, const core::ScreenMetric
 
 ControlEvents::ControlEvents(QWidget *widget, const core::ScreenMetrics &screen, core::DropHandler *onDrop,
                              core::MouseHandler *onMouseDown, core::MouseHandler *onMouseUp,
-                             core::MouseHandler *onMouseMove)
+                             core::MouseHandler *onMouseMove, core::WheelHandler *onWheel)
     : QObject(widget), m_screen(screen), m_onDrop(onDrop), m_onMouseDown(onMouseDown),
-      m_onMouseUp(onMouseUp), m_onMouseMove(onMouseMove)
+      m_onMouseUp(onMouseUp), m_onMouseMove(onMouseMove), m_onWheel(onWheel)
 {
+}
+
+bool ControlEvents::wheel(QWheelEvent *event)
+{
+    if (!*m_onWheel)
+        return false;   // the widget scrolls itself
+    // A notch of an ordinary wheel turns 15 degrees, reported in eighths of a degree.
+    constexpr int EighthsPerNotch = 15 * 8;
+    const int turned = event->angleDelta().y();
+    if ((turned > 0 && m_wheelTurned < 0) || (turned < 0 && m_wheelTurned > 0))
+        m_wheelTurned = 0;   // turned back: what was left over the other way is dropped
+    m_wheelTurned += turned;
+    core::WheelEvent turn;
+    turn.notches = m_wheelTurned / EighthsPerNotch;
+    m_wheelTurned %= EighthsPerNotch;
+    event->accept();
+    if (turn.notches != 0) {
+        core::WheelHandler handler = *m_onWheel;   // the handler may replace itself
+        handler(turn);
+    }
+    return true;
 }
 
 bool ControlEvents::eventFilter(QObject *watched, QEvent *event)
@@ -111,6 +132,8 @@ bool ControlEvents::eventFilter(QObject *watched, QEvent *event)
             handler(toMouseEvent(static_cast<QMouseEvent *>(event), m_screen));
         }
         break;
+    case QEvent::Wheel:
+        return wheel(static_cast<QWheelEvent *>(event));
     default:
         break;
     }

@@ -8,13 +8,14 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QPointer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
 
 // Qt side of every control: keeps the twips geometry the logic set (fractions
-// included) and places the widget at the nearest whole pixels; forwards mouse
-// and drop events to the control's handlers.
+// included) and places the widget at the nearest whole pixels; forwards mouse,
+// wheel and drop events to the control's handlers.
 //
 // Ownership, the same for every control: a control owns its widget. The widget
 // carries the event forwarders and connections that point into the control, so the
@@ -23,19 +24,26 @@
 
 namespace qt {
 
-// Converts one widget's mouse and drop events into the handlers of a control.
+// Converts one widget's mouse, wheel and drop events into the handlers of a control.
+// The wheel is reported in whole notches; what a fine-grained wheel turns in between
+// is kept until it adds up to one.
 class ControlEvents : public QObject {
 public:
     ControlEvents(QWidget *widget, const core::ScreenMetrics &screen, core::DropHandler *onDrop,
-                  core::MouseHandler *onMouseDown, core::MouseHandler *onMouseUp, core::MouseHandler *onMouseMove);
+                  core::MouseHandler *onMouseDown, core::MouseHandler *onMouseUp, core::MouseHandler *onMouseMove,
+                  core::WheelHandler *onWheel);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool wheel(QWheelEvent *event);
+
     const core::ScreenMetrics &m_screen;
     core::DropHandler *m_onDrop;
     core::MouseHandler *m_onMouseDown;
     core::MouseHandler *m_onMouseUp;
     core::MouseHandler *m_onMouseMove;
+    core::WheelHandler *m_onWheel;
+    int m_wheelTurned = 0;   // eighths of a degree not yet reported
 };
 
 // Local file paths of a drag's data; empty when it carries none.
@@ -68,6 +76,7 @@ public:
     void setVisible(bool on) override { m_widget->setVisible(on); }
     void raise() override { m_widget->raise(); }
     void setFocus() override { m_widget->setFocus(Qt::OtherFocusReason); }
+    bool hasFocus() const override { return m_widget->hasFocus(); }
 
     QWidget *widget() const { return m_widget; }
     const core::ScreenMetrics &screen() const { return m_screen; }
@@ -81,7 +90,7 @@ protected:
         w->setAcceptDrops(true);
         if (move)
             w->setMouseTracking(true);
-        w->installEventFilter(new ControlEvents(w, m_screen, &this->onDrop, down, up, move));
+        w->installEventFilter(new ControlEvents(w, m_screen, &this->onDrop, down, up, move, &this->onWheel));
     }
 
     virtual void applyGeometry()

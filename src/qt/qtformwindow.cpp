@@ -111,7 +111,7 @@ QtFormWindow::QtFormWindow(core::Environment &env, core::WindowStyle style,
 
     w->setMouseTracking(true);
     w->setAcceptDrops(true);
-    w->installEventFilter(new ControlEvents(w, m_screen, &onDrop, &onMouseDown, nullptr, &onMouseMove));
+    w->installEventFilter(new ControlEvents(w, m_screen, &onDrop, &onMouseDown, nullptr, &onMouseMove, &onWheel));
     new KeyPreview(w, onKeyDown);
 
     m_reportedOuter = w->frameGeometry().size();
@@ -303,8 +303,12 @@ bool QtFormWindow::visible() const
 
 void QtFormWindow::show()
 {
-    if (m_style == core::WindowStyle::Borderless && !m_widget->isVisible())
+    if (m_style == core::WindowStyle::Borderless && !m_widget->isVisible()) {
         leaveOutOfTaskbar(m_widget.get());
+        // Full screen to the window manager as well: docks and panels stay below the
+        // view, and the manager hands it the focus back when a window above it closes.
+        requestWindowStates(m_widget.get(), {"_NET_WM_STATE_FULLSCREEN"});
+    }
     m_widget->show();
     m_widget->raise();
     m_widget->activateWindow();

@@ -15,9 +15,10 @@
 // A form on a top-level QWidget, which is also its client area.
 //
 // Borderless forms are frameless windows of the normal type that ask the window
-// manager (on X11) to leave them out of the taskbar and the pager: a utility window
-// type would do the same on most desktops but lets some managers keep it above
-// other windows or refuse it the keyboard focus, which a full-screen view needs.
+// manager (on X11) to leave them out of the taskbar and the pager and to treat them
+// as full-screen: a utility window type would do the same on most desktops but lets
+// some managers keep it above other windows or refuse it the keyboard focus, which a
+// full-screen view needs.
 //
 // Outer sizes are written as the client size plus the current frame margins. A
 // frame that the window manager adds only after the first showing is made up for

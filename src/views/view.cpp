@@ -3,6 +3,7 @@
 #include "core/twips.h"
 #include "settings/settingsfile.h"
 #include "core/texts.h"
+#include "system/fileattributes.h"
 
 namespace views {
 
@@ -78,7 +79,12 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
     wireSlot(m_c.Picture4);
     form.onMouseDown = [this](const core::MouseEvent &e) { m_engine->StepList(e.button); };
     form.onMouseMove = [this](const core::MouseEvent &e) { ShowPanels(roundEven(e.x)); };
-    form.onKeyDown = [this](core::KeyEvent &key) { m_engine->KeyDown(key); };
+    form.onWheel = [this](const core::WheelEvent &turn) { wheel(turn); };
+    form.onKeyDown = [this](core::KeyEvent &key) {
+        m_engine->KeyDown(key);
+        if (key.keyCode != 0)
+            conventionalKey(key);
+    };
     form.onClose = [this] { m_host.exitProgram(); };
 
     m_c.List1->onMouseUp = [this](const core::MouseEvent &e) {
@@ -101,6 +107,7 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
 void View::wireSlot(core::PictureBox *box)
 {
     box->onMouseDown = [this](const core::MouseEvent &e) { m_engine->StepList(e.button); };
+    box->onWheel = [this](const core::WheelEvent &turn) { wheel(turn); };
     // The box reports its own coordinates; the zones are the form's.
     box->onMouseMove = [this, box](const core::MouseEvent &e) {
         ShowPanels(roundEven(e.x + box->left()));
@@ -248,6 +255,16 @@ void View::pointAt(const std::string &folder)
 void View::rescan()
 {
     m_engine->openFolder(m_shared.path);
+}
+
+bool View::openPath(const std::string &path)
+{
+    m_engine->DropOpen({path});
+    // The drop says nothing of its outcome: what the view lists afterwards tells it.
+    if (os::fileAttributes(path) == os::AttributeDirectory)
+        return m_shared.path == path;
+    const std::string selected = selectedImage();
+    return !selected.empty() && m_engine->fullName(selected) == path;
 }
 
 void View::ShowPanels(long long x)

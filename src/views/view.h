@@ -53,6 +53,10 @@ public:
     void pointAt(const std::string &folder);        // drive selector, then folder list
     void rescan();                                  // path listed afresh, no old picture left up
 
+    // Opens a folder, or a picture in its folder, as a drop of that one path does; true
+    // when the view then shows that folder (and picture).
+    bool openPath(const std::string &path);
+
 protected:
     // Drops on the form's own surface: accepted by the windowed view only.
     void createControls(const std::vector<CreatedControl> &order, bool formAcceptsDrops);
@@ -77,6 +81,10 @@ protected:
 
 private:
     void wireSlot(core::PictureBox *box);
+    // The keys and the wheel a desktop adds, for what the key handling passes on unused.
+    void conventionalKey(core::KeyEvent &key);
+    void wheel(const core::WheelEvent &turn);
+    bool panelControlHasFocus() const;
     // Makes the folder list's current entry path and rescans, unless it is path already.
     void followFolderList();
 

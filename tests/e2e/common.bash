@@ -26,8 +26,9 @@ settings() {
     | iconv -f UTF-8 -t CP932 > "ぴとりかの設定.ini"
 }
 
+# start_viewer [ARG...]: the program with those arguments, until its window shows
 start_viewer() {
-  "$program" > viewer.log 2>&1 &
+  "$program" "$@" > viewer.log 2>&1 &
   pid=$!
   window="$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)"
   [ -n "$window" ] || fail "no window"

@@ -28,6 +28,7 @@ public:
     void setVisible(bool on) override { m_visible = on; }
     void raise() override {}
     void setFocus() override { ++focusCalls; }
+    bool hasFocus() const override { return false; }   // the keyboard stays with the form
 
     int focusCalls = 0;
 

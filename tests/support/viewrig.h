@@ -23,9 +23,11 @@ struct RecordingHost : views::Host {
     void showMenu() override { ++menus; }
     void exitProgram() override { ++exits; }
     void setModeCheck(core::DisplayMode mode, bool on) override { checks[int(mode)] = on; }
+    void switchView(core::FormId to) override { switches.push_back(to); }
 
     int menus = 0;
     int exits = 0;
+    std::vector<core::FormId> switches;
     bool checks[3] = {false, false, false};
 };
 

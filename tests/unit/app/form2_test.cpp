@@ -5,6 +5,7 @@
 #include "settings/settingsfile.h"
 #include "support/nullbackend.h"
 #include "support/tempdir.h"
+#include "views/form1.h"
 #include "views/form3.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,86 @@ TEST_F(NullBackendApp, StartsStepsAndSavesWithoutAWindowSystem)
     EXPECT_EQ(m_settings->readDisplayMode(), texts::ModeB);
     EXPECT_EQ(m_settings->readLastFolder(""), m_program);
     EXPECT_EQ(m_settings->readLastImage(), "b.jpg");
+}
+
+// A key press as the window's key preview hands it over; true when it was consumed.
+bool press(core::FormWindow &window, int keyCode, int shift = 0)
+{
+    core::KeyEvent key{keyCode, shift};
+    window.onKeyDown(key);
+    return key.keyCode == 0;
+}
+
+TEST_F(NullBackendApp, F11AndEscapeSwitchViewsAsTheWindowStyleItemsDo)
+{
+    m_form2->start();
+    core::FormWindow &windowed = m_form2->form3()->window();
+    // Escape belongs to the full-screen view only.
+    EXPECT_FALSE(press(windowed, core::KeyEscape));
+    EXPECT_EQ(m_form2->form1(), nullptr);
+
+    EXPECT_TRUE(press(windowed, core::KeyF11));
+    ASSERT_NE(m_form2->form1(), nullptr);
+    core::FormWindow &full = m_form2->form1()->window();
+    EXPECT_EQ(m_form2->shared().VisibleForm, core::FormId::FullScreen);
+    EXPECT_TRUE(m_form2->FullScreenMode->checked());
+    EXPECT_FALSE(m_form2->WindowMode->checked());
+    EXPECT_TRUE(full.visible());
+    EXPECT_FALSE(windowed.visible());
+
+    EXPECT_TRUE(press(full, core::KeyEscape));
+    EXPECT_EQ(m_form2->shared().VisibleForm, core::FormId::Windowed);
+    EXPECT_TRUE(m_form2->WindowMode->checked());
+    EXPECT_TRUE(windowed.visible());
+    EXPECT_FALSE(full.visible());
+
+    EXPECT_TRUE(press(windowed, core::KeyF11));
+    EXPECT_TRUE(press(full, core::KeyF11));
+    EXPECT_EQ(m_form2->shared().VisibleForm, core::FormId::Windowed);
+    // With a modifier they are left alone.
+    EXPECT_FALSE(press(windowed, core::KeyF11, core::ShiftKey));
+    EXPECT_EQ(m_form2->shared().VisibleForm, core::FormId::Windowed);
+    EXPECT_EQ(m_ends, 0);
+}
+
+TEST_F(NullBackendApp, CtrlQSavesAndEndsAsTheExitButtonDoes)
+{
+    m_form2->start();
+    core::FormWindow &windowed = m_form2->form3()->window();
+    EXPECT_FALSE(press(windowed, core::KeyQ));
+    EXPECT_FALSE(press(windowed, core::KeyQ, core::CtrlKey | core::ShiftKey));
+    EXPECT_EQ(m_ends, 0);
+    ASSERT_TRUE(press(windowed, core::KeyF11));
+    core::FormWindow &full = m_form2->form1()->window();
+    ASSERT_TRUE(press(full, core::KeySpace));
+    EXPECT_TRUE(press(full, core::KeyQ, core::CtrlKey));
+    EXPECT_EQ(m_ends, 1);
+    EXPECT_EQ(m_settings->readWindowStyle(), texts::FullScreenMode);
+    EXPECT_EQ(m_settings->readLastFolder(""), m_program);
+    EXPECT_EQ(m_settings->readLastImage(), "b.jpg");
+}
+
+TEST_F(NullBackendApp, APathOpensAsADropOfItInTheViewOnShow)
+{
+    const std::string other = m_dir.filePath("other");
+    ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
+    for (const char *name : {"c.jpg", "d.jpg"})
+        ASSERT_TRUE(testsupport::touch(other + "/" + name));
+    m_form2->start();
+    core::FormWindow &window = m_form2->form3()->window();
+
+    EXPECT_TRUE(m_form2->openPath(other + "/d.jpg"));
+    EXPECT_EQ(m_form2->shared().path, other);
+    EXPECT_EQ(window.caption(), std::string(texts::ExeName) + " " + other + " -d.jpg-");
+    EXPECT_TRUE(m_form2->openPath(m_program));
+    EXPECT_EQ(window.caption(), std::string(texts::ExeName) + " " + m_program + " -a.jpg-");
+
+    // Neither a missing path nor a file that is no picture changes what is shown.
+    EXPECT_FALSE(m_form2->openPath(other + "/gone.jpg"));
+    EXPECT_FALSE(m_form2->openPath(m_program + "/notes.txt"));
+    EXPECT_FALSE(m_form2->openPath(""));
+    EXPECT_EQ(m_form2->shared().path, m_program);
+    EXPECT_EQ(window.caption(), std::string(texts::ExeName) + " " + m_program + " -a.jpg-");
 }
 
 } // namespace

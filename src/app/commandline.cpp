@@ -1,0 +1,73 @@
+#include "app/commandline.h"
+
+#include "core/folderpath.h"
+#include "core/texts.h"
+#include "engine/imagename.h"
+#include "system/fileattributes.h"
+
+namespace app {
+
+CommandLine parseCommandLine(const std::vector<std::string> &args, const std::string &workingFolder)
+{
+    CommandLine line;
+    bool optionsEnd = false;
+    for (const std::string &arg : args) {
+        if (!optionsEnd && !arg.empty() && arg.front() == '-') {
+            if (arg == "--") {
+                optionsEnd = true;
+            } else if (arg == "--desktop") {
+                line.desktop = true;
+            } else if (arg == "--help") {
+                line.action = CommandLine::Action::Help;
+                return line;
+            } else if (arg == "--version") {
+                line.action = CommandLine::Action::Version;
+                return line;
+            } else {
+                line.action = CommandLine::Action::Error;
+                line.badOption = arg;
+                return line;
+            }
+        } else if (!line.path) {
+            // An empty argument stays empty: a path that names nothing, not the working folder.
+            line.path = arg.empty() || arg.front() == '/' ? core::cleanPath(arg)
+                                                          : core::cleanPath(workingFolder + "/" + arg);
+        }
+    }
+    return line;
+}
+
+std::string usageLine()
+{
+    return std::string("usage: ") + texts::CommandName + " [--desktop] [PATH]";
+}
+
+std::string helpText()
+{
+    return usageLine() + "\n"
+           "Shows the pictures of one folder, one at a time.\n"
+           "\n"
+           "  PATH        a folder to open, or a picture to show in its folder\n"
+           "  --desktop   keep the settings file in $XDG_CONFIG_HOME/pitorika/\n"
+           "              (~/.config/pitorika/) instead of the working folder\n"
+           "  --help      print this text and exit\n"
+           "  --version   print the version and exit\n";
+}
+
+std::string versionText()
+{
+    return std::string(texts::CommandName) + " " + PITORIKA_VERSION;
+}
+
+std::string notOpenedMessage(const std::string &path)
+{
+    const int attributes = os::fileAttributes(path);
+    const char *why = "not a folder or a picture (jpg, bmp, ico, gif)";
+    if (attributes == os::AttributeOther)
+        why = "no such file or folder";
+    else if (attributes == os::AttributeDirectory || engine::IsImageName(path))
+        why = "cannot be opened";
+    return std::string(texts::CommandName) + ": " + path + ": " + why;
+}
+
+} // namespace app

@@ -1,0 +1,79 @@
+#include "qt/exitsignals.h"
+
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace qt {
+
+namespace {
+
+constexpr std::array<int, 3> ExitSignalNumbers = {SIGTERM, SIGINT, SIGHUP};
+
+// The handler's only ways out: the pipe the event loop watches, and the flag that
+// tells a second signal from the first.
+int wakeWrite = -1;
+volatile sig_atomic_t signalled = 0;
+std::array<struct sigaction, ExitSignalNumbers.size()> previous;
+
+void onSignal(int number)
+{
+    if (signalled) {
+        signal(number, SIG_DFL);
+        raise(number);
+        return;
+    }
+    signalled = 1;
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wakeWrite, &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+ExitSignals::ExitSignals(std::function<void()> exit) : m_exit(std::move(exit))
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;   // the signals keep their default action: they end the program unsaved
+    wakeWrite = ends[1];
+    signalled = 0;
+    m_notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] { received(); });
+
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < ExitSignalNumbers.size(); ++i)
+        sigaction(ExitSignalNumbers[i], &action, &previous[i]);
+}
+
+ExitSignals::~ExitSignals()
+{
+    if (!m_notifier)
+        return;
+    for (std::size_t i = 0; i < ExitSignalNumbers.size(); ++i)
+        sigaction(ExitSignalNumbers[i], &previous[i], nullptr);
+    const int readEnd = int(m_notifier->socket());
+    delete m_notifier;
+    close(readEnd);
+    close(wakeWrite);
+    wakeWrite = -1;
+}
+
+void ExitSignals::received()
+{
+    char byte;
+    while (read(int(m_notifier->socket()), &byte, 1) == 1) {
+    }
+    m_exit();
+}
+
+} // namespace qt

@@ -1,0 +1,57 @@
+#include "system/configfolder.h"
+
+#include "core/folderpath.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace os {
+
+namespace {
+
+bool absolute(const char *path)
+{
+    return path && path[0] == '/';
+}
+
+} // namespace
+
+std::string userConfigFolder(const char *xdgConfigHome, const char *home)
+{
+    // A relative XDG_CONFIG_HOME is to be ignored, as if it were unset.
+    if (absolute(xdgConfigHome))
+        return core::cleanPath(xdgConfigHome);
+    if (absolute(home))
+        return core::cleanPath(std::string(home) + "/.config");
+    return "";
+}
+
+std::string userConfigFolder()
+{
+    const char *home = std::getenv("HOME");
+    if (!absolute(home)) {
+        if (const passwd *user = getpwuid(getuid()))
+            home = user->pw_dir;
+    }
+    return userConfigFolder(std::getenv("XDG_CONFIG_HOME"), home);
+}
+
+bool makeFolders(const std::string &folder)
+{
+    constexpr mode_t UserOnly = 0700;
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), UserOnly) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info {};
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace os

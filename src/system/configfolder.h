@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace os {
+
+// The folder of the user's configuration files: $XDG_CONFIG_HOME when it is an absolute
+// path, else .config in the home folder ($HOME, else the user's entry in the password
+// database); "" when there is no home folder either.
+std::string userConfigFolder();
+// The same from given values of XDG_CONFIG_HOME and HOME; null stands for unset.
+std::string userConfigFolder(const char *xdgConfigHome, const char *home);
+
+// Makes the folder and the parents it lacks, each for the user alone, as configuration
+// folders are made; true when it is a folder afterwards.
+bool makeFolders(const std::string &folder);
+
+} // namespace os
