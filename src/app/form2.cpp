@@ -100,9 +100,6 @@ void Form2::setModeCheck(core::DisplayMode mode, bool on)
 
 void Form2::switchView(core::FormId to)
 {
-    // A key held down while the switch loads the other view must not start another.
-    if (m_switchTarget)
-        return;
     if (to == core::FormId::Windowed)
         WindowMode_Click();
     else if (to == core::FormId::FullScreen)

@@ -46,6 +46,26 @@ wait_pixel "$fx" "$fy" "$green"
 xdotool mousemove "$fx" "$fy" click 5
 wait_pixel "$fx" "$fy" "$red"
 
+# Escape with the settings menu open (a right click on the Exit button, which the right
+# hot zone reveals) only closes the menu.
+windows="$(xdotool search --onlyvisible --pid "$pid" | wc -l)"
+xdotool mousemove $((sw - 20)) "$fy"
+xdotool mousemove $((sw - 60)) $((sh - 16)) click 3
+for _ in $(seq 100); do
+  [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -gt "$windows" ] && break
+  sleep 0.1
+done
+[ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -gt "$windows" ] || fail "no menu opened"
+xdotool key Escape
+for _ in $(seq 100); do
+  [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -eq "$windows" ] && break
+  sleep 0.1
+done
+[ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -eq "$windows" ] || fail "Escape left the menu open"
+sleep 0.5
+xdotool search --onlyvisible --name '^Form1$' > /dev/null || fail "Escape with the menu open left the full-screen view"
+xdotool mousemove "$fx" "$fy"
+
 # Escape: back to the window, which shows what the full-screen view showed.
 xdotool key Escape
 for _ in $(seq 100); do
