@@ -3,13 +3,17 @@
 #include "app/form2.h"
 #include "qt/qtbutton.h"
 #include "qt/qtformwindow.h"
+#include "qt/qtpicturebox.h"
 #include "core/texts.h"
 #include "support/viewrig.h"
 #include "views/form1.h"
 #include "views/form3.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -288,6 +292,74 @@ TEST_F(AppTest, EndingWithAnEmptyListStoresNoImage)
     form2->exitProgram();
     EXPECT_EQ(stored(texts::KeyLastImage, ReadRule::Terminator), "");
     EXPECT_NE(fileText().find("*\r\n"), std::string::npos);
+}
+
+// A folder left empty at the end is where the next start opens, with the notice for it.
+TEST_F(AppTest, AFolderLeftEmptyAtTheEndOpensEmptyAtTheNextStart)
+{
+    const std::string empty = box.folderWith("A/empty", {"readme.txt"});
+    for (const char *style : {texts::WindowMode, texts::FullScreenMode}) {
+        SCOPED_TRACE(style);
+        box.store(texts::KeyWindowStyle, style);
+        box.store(texts::KeyLastFolder, pictures + "*");
+        start();
+        views::View &view = *form2->currentView();
+        ASSERT_TRUE(view.controls().Dir1->setPath(empty));   // as the user opens it
+        ASSERT_TRUE(view.state().ListZero);
+        form2->exitProgram();
+        form2.reset();
+
+        start();
+        views::View &again = *form2->currentView();
+        EXPECT_EQ(form2->shared().path, empty);
+        EXPECT_EQ(again.controls().Dir1->path(), empty);
+        EXPECT_TRUE(again.state().ListZero);
+        EXPECT_EQ(again.controls().List1->count(), 0);
+        EXPECT_TRUE(again.controls().Label1->visible());
+        EXPECT_FALSE(again.state().NowPic->visible());
+        if (form2->shared().VisibleForm == core::FormId::Windowed)
+            EXPECT_EQ(again.window().caption(), std::string(texts::ExeName) + " " + empty);
+        form2.reset();
+    }
+}
+
+// Input still waiting to be handled when Exit is clicked (a step key, a press on the
+// picture, a display-mode choice) is never handled: the file holds what was on show.
+class PendingAtExit : public AppTest {
+protected:
+    void endCalled() override
+    {
+        AppTest::endCalled();
+        imageAtEnd = stored(texts::KeyLastImage, ReadRule::Terminator);
+        modeAtEnd = stored(texts::KeyDisplayMode);
+        selectionAtEnd = form2->currentView()->controls().List1->listIndex();
+    }
+
+    std::optional<std::string> imageAtEnd, modeAtEnd;
+    int selectionAtEnd = -2;
+};
+
+TEST_F(PendingAtExit, ExitIgnoresEventsStillPendingFromBeforeTheClick)
+{
+    box.store(texts::KeyLastFolder, pictures + "*");
+    box.store(texts::KeyDisplayMode, texts::ModeB);
+    start();
+    views::View &view = *form2->currentView();
+    ASSERT_EQ(view.selectedImage(), "a.jpg");
+    QWidget *window = widgetOf(view);
+    QWidget *picture = static_cast<qt::QtPictureBox *>(view.state().NowPic)->widget();
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    const QPointF at(2, 2);
+    QCoreApplication::postEvent(picture, new QMouseEvent(QEvent::MouseButtonPress, at, picture->mapToGlobal(at),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QMetaObject::invokeMethod(window, [this] { form2->ModeC->trigger(); }, Qt::QueuedConnection);
+
+    static_cast<qt::QtButton *>(view.controls().Command2)->button()->click();
+
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(selectionAtEnd, 0);
+    EXPECT_EQ(imageAtEnd, "a.jpg");
+    EXPECT_EQ(modeAtEnd, texts::ModeB);
 }
 
 // The file is removed once the view is up, so the exit writes it afresh and its

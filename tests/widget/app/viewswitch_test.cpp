@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -347,6 +348,43 @@ TEST_P(LaterSwitch, TargetThatLastHadAnEmptyFolderShowsTheSelection)
     EXPECT_FALSE(target.controls().Label1->visible());
     EXPECT_EQ(target.controls().List1->listIndex(), 1);
     expectShowing(target, pictures + "/b.jpg");
+}
+
+// Carried onto another drive, to a folder the user highlighted there: the target's drive
+// selector changes first, then its folder list, and the picture the target ends on is
+// drawn only after both.
+TEST_P(LaterSwitch, SetsTheTargetsDriveThenItsFolderThenItsPicture)
+{
+    startWithBothViews(GetParam().fromFullScreen);
+    const std::string deep = box.folderWith("B/more/deep", {"d1.jpg", "d2.jpg"});
+    views::View &source = current();
+    views::View &target = hidden();
+    pickDrive(source, box.driveB());
+    source.controls().Dir1->setPath(more);
+    highlight(source, deep);
+
+    // Each change of the target's two controls, with the picture it showed then.
+    std::vector<std::string> seen;
+    const auto noting = [&](const char *what, core::Handler handler) -> core::Handler {
+        return [&, what, handler] {
+            seen.push_back(std::string(what) + " " + target.state().NowPic->shownFile());
+            handler();
+        };
+    };
+    target.controls().Drive1->onChange = noting("drive", target.controls().Drive1->onChange);
+    target.controls().Dir1->onChange = noting("folder", target.controls().Dir1->onChange);
+
+    switchView();
+
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front().rfind("drive ", 0), 0u) << seen.front();
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string &s) { return s.rfind("drive ", 0) == 0; }), 1);
+    EXPECT_EQ(seen.back().rfind("folder ", 0), 0u) << seen.back();
+    for (const std::string &s : seen)
+        EXPECT_EQ(s.find(deep), std::string::npos) << s;   // no picture of the folder yet
+    EXPECT_EQ(form2->shared().path, deep);
+    expectShowing(target, deep + "/d1.jpg");
+    expectSettled(GetParam().fromFullScreen ? 3 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, LaterSwitch, ::testing::ValuesIn(directions), directionName);
