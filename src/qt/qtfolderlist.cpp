@@ -2,18 +2,14 @@
 
 #include "core/environment.h"
 #include "core/folderpath.h"
-#include "system/namecompare.h"
 #include "qt/qtdriveselector.h"
+#include "system/folderreading.h"
 
 #include <QDir>
 #include <QKeyEvent>
 #include <QStyle>
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace qt {
 
@@ -34,30 +30,10 @@ std::string parentOf(const std::string &folder)
 // the folder cannot be opened and read.
 bool readSubfolders(const std::string &folder, std::vector<std::string> &names)
 {
-    DIR *dir = opendir(folder.c_str());
-    if (!dir)
+    const std::shared_ptr<const os::FolderReading> reading = os::readFolder(folder);
+    if (!reading)
         return false;
-    const int fd = dirfd(dir);
-    errno = 0;
-    while (const dirent *entry = readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        // The entry's type saves a look at each file of a big folder; links and
-        // unknown types are followed, as opening them does.
-        bool folderEntry = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info;
-            folderEntry = fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-        }
-        if (folderEntry)
-            names.emplace_back(entry->d_name);
-        errno = 0;
-    }
-    const bool read = errno == 0;
-    closedir(dir);
-    if (!read)
-        return false;
-    std::sort(names.begin(), names.end(), os::NameLess());
+    names = reading->folders;
     return true;
 }
 

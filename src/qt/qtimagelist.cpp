@@ -7,8 +7,19 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace qt {
+
+namespace {
+
+// Up to this many entries the widget is filled at once, shown or not, so that it
+// follows every selection; that costs well under a millisecond. Beyond, a
+// hidden list's widget waits for the showing (tens of milliseconds for tens of
+// thousands of entries, which a first picture need not wait for).
+constexpr std::size_t EagerEntries = 1000;
+
+} // namespace
 
 // Tells the list when its widget is shown.
 class QtImageList::ShowWatch : public QObject {
@@ -95,7 +106,9 @@ void QtImageList::mirrorSoon()
     m_mirrorQueued = true;
     QMetaObject::invokeMethod(m_list, [this] {
         m_mirrorQueued = false;
-        mirror();
+        // A big hidden list is filled when it is shown.
+        if (m_list->isVisible() || m_names.size() <= EagerEntries)
+            mirror();
     }, Qt::QueuedConnection);
 }
 
@@ -117,14 +130,15 @@ void QtImageList::mirror() const
 
 void QtImageList::shown()
 {
-    if (!m_scrollOnShow)
+    if (!m_scrollOnShow && m_mirrored == m_names.size() && !m_selectionWaits)
         return;
     // Not inside the showing: the window goes up first.
     QMetaObject::invokeMethod(m_list, [this] {
-        if (!m_scrollOnShow || !m_list->isVisible())
+        if (!m_list->isVisible())
             return;
-        m_scrollOnShow = false;
-        mirror();
+        mirror();   // a selection that waited is made now, and scrolls to itself
+        if (!std::exchange(m_scrollOnShow, false))
+            return;
         if (QListWidgetItem *current = m_list->currentItem())
             m_list->scrollToItem(current);
     }, Qt::QueuedConnection);

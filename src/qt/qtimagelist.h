@@ -18,9 +18,10 @@ namespace qt {
 // then reports it, without any event to the logic.
 //
 // The widget's own work waits: entries reach the widget in one batch, together
-// with a selection made meanwhile, when the event loop next runs (or when the
-// widget is asked for), and a hidden list scrolls to its selection only after
-// it has been shown. So a big folder's list costs the first picture little.
+// with a selection made meanwhile, when the event loop next runs, or for a big
+// list that is hidden, once it is shown (or the widget is asked for); a hidden
+// list scrolls to its selection only after it has been shown. So a big
+// folder's list costs the first picture nothing.
 class QtImageList : public QtControl<core::ImageList> {
 public:
     QtImageList(QWidget *parent, const core::ScreenMetrics &screen);

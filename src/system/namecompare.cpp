@@ -1,6 +1,8 @@
 #include "system/namecompare.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cwctype>
 #include <locale.h>
 
@@ -124,7 +126,71 @@ int compareFolded(const std::string &a, const std::string &b)
     return 0;
 }
 
+// Places in a sort key. Every character takes three bytes, its folded code
+// point; a run of digits starts with the three bytes of a digit, so that it
+// sorts against any other character as its first digit would, followed by
+// the length of its value and the value's digits, so that runs compare by value.
+constexpr char32_t DigitClass = U'0';
+constexpr int LengthBytes = 4;
+
+void appendCodePoint(std::string &key, char32_t cp)
+{
+    key.push_back(char((cp >> 16) & 0xFF));
+    key.push_back(char((cp >> 8) & 0xFF));
+    key.push_back(char(cp & 0xFF));
+}
+
+// Bytes of the key compare as compareFolded compares the names.
+std::string foldedKey(const std::string &name)
+{
+    std::string key;
+    key.reserve(name.size() * 3 + 8);
+    std::size_t i = 0;
+    while (i < name.size()) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (isDigit(c)) {
+            // As compareNumbers reads a run: leading zeros dropped, one zero kept.
+            while (i + 1 < name.size() && name[i] == '0' && isDigit(name[i + 1]))
+                ++i;
+            std::size_t end = i;
+            while (end < name.size() && isDigit(name[end]))
+                ++end;
+            appendCodePoint(key, DigitClass);
+            const std::uint32_t length = std::uint32_t(end - i);
+            for (int b = LengthBytes - 1; b >= 0; --b)
+                key.push_back(char((length >> (8 * b)) & 0xFF));
+            key.append(name, i, end - i);
+            i = end;
+            continue;
+        }
+        appendCodePoint(key, fold(nextCodePoint(name, i)));
+    }
+    return key;
+}
+
 } // namespace
+
+void sortNames(std::vector<std::string> &names)
+{
+    struct Keyed {
+        std::string key;
+        std::string name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(names.size());
+    for (std::string &name : names) {
+        std::string key = foldedKey(name);
+        keyed.push_back({std::move(key), std::move(name)});
+    }
+    // Names equal under the folded order fall back to byte order, as compareNames does.
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (const int c = a.key.compare(b.key))
+            return c < 0;
+        return a.name < b.name;
+    });
+    for (std::size_t k = 0; k < keyed.size(); ++k)
+        names[k] = std::move(keyed[k].name);
+}
 
 int compareNames(const std::string &a, const std::string &b)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -18,5 +19,9 @@ struct NameLess {
         return compareNames(a, b) < 0;
     }
 };
+
+// Sorts into compareNames order, each name's sort key made once: a big
+// folder's names are sorted at the speed of plain byte comparisons.
+void sortNames(std::vector<std::string> &names);
 
 } // namespace os

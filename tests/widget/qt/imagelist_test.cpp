@@ -2,6 +2,7 @@
 
 #include "system/namecompare.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QTest>
 #include <QWidget>
@@ -136,6 +137,34 @@ TEST_F(ImageListTest, SelectingAFarEntryScrollsItIntoView)
     EXPECT_TRUE(w->viewport()->rect().intersects(w->visualItemRect(w->item(190))));
     m_list->setListIndex(3);
     EXPECT_TRUE(w->viewport()->rect().intersects(w->visualItemRect(w->item(3))));
+}
+
+TEST_F(ImageListTest, BigHiddenListFillsItsWidgetWhenShownSmallOneAtOnce)
+{
+    const auto *widget = static_cast<const QListWidget *>(m_list->widget());   // listWidget() would fill it
+    for (const char *n : {"c.jpg", "a.jpg"})
+        m_list->addItem(n);
+    m_list->setListIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget->count(), 2);
+    EXPECT_EQ(widget->currentRow(), 1);
+
+    m_list->clear();
+    const int n = 5000;
+    for (int i = 0; i < n; ++i)
+        m_list->addItem(numbered(i));
+    m_list->setListIndex(n - 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget->count(), 0);
+    EXPECT_EQ(m_list->listIndex(), n - 2);
+
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget->count() == n; }));
+    EXPECT_EQ(widget->currentRow(), n - 2);
+    EXPECT_TRUE(widget->viewport()->rect().intersects(widget->visualItemRect(widget->item(n - 2))));
+    // Shown, it takes new entries as they come.
+    m_list->addItem("q.jpg");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widget->count() == n + 1; }));
 }
 
 TEST_F(ImageListTest, ClickSelectsAndReportsTheReleaseInTwips)
