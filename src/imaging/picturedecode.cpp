@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QString>
 #include <QTransform>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <optional>
@@ -62,6 +64,36 @@ QByteArray readerFormat(PictureFormat format)
     return QByteArray(name.data(), qsizetype(name.size()));
 }
 
+// The format the toolkit takes the file for, as it does given a file name: the one the
+// name's extension names when the content agrees, else whatever the content is.
+QByteArray contentFormat(QFile &device, const std::string &name)
+{
+    QByteArray format;
+    if (const std::optional<PictureFormat> named = core::formatOfName(name)) {
+        if (QImageReader(&device, readerFormat(*named)).canRead())
+            format = readerFormat(*named);
+        device.seek(0);
+    }
+    if (format.isEmpty()) {
+        format = QImageReader::imageFormat(&device);
+        device.seek(0);
+    }
+    return format;
+}
+
+// Opens a file by the bytes of its name: the toolkit's file names are text, which a
+// name that is not UTF-8 does not survive.
+bool openByName(QFile &file, const std::string &name)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
+}
+
 const ColourTransforms &srgbDisplay()
 {
     // Shared by every decode that is given no display: its transforms are kept for all.
@@ -93,8 +125,8 @@ struct ReadPicture {
 ReadPicture readWithToolkit(const PictureSource &source)
 {
     ReadPicture read;
-    QFile file(QString::fromStdString(source.file));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openByName(file, source.file))
         return read;
     QByteArray bytes;
     QBuffer buffer;
@@ -131,9 +163,10 @@ PictureSource readPictureSource(const std::string &file)
 {
     ensureAllocationLimit();
     PictureSource source;
-    if (file.empty())
+    QFile device;
+    if (file.empty() || !openByName(device, file))
         return source;
-    QImageReader reader(QString::fromStdString(file));
+    QImageReader reader(&device, contentFormat(device, file));
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return source;

@@ -1,6 +1,7 @@
 #include "qt/qtcontrol.h"
 
-#include <QDir>
+#include "core/folderpath.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -20,7 +21,10 @@ core::DropPaths localPaths(const QMimeData *data)
         const QString host = url.host();
         if (!url.isLocalFile() || !(host.isEmpty() || host.compare("localhost", Qt::CaseInsensitive) == 0))
             continue;
-        paths.push_back(QDir::cleanPath(url.path()).toStdString());
+        // The name's bytes as the URL encodes them: decoded to text, a name that is
+        // not UTF-8 would come out another.
+        const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        paths.push_back(core::cleanPath(std::string_view(path.constData(), std::size_t(path.size()))));
     }
     return paths;
 }
