@@ -119,7 +119,7 @@ struct Location {
     Line keyLine;
     std::string_view value;
     std::size_t appendAt = 0;       // after the section's last non-blank line
-    bool appendNeedsBreak = false;  // that line is the file's last and has no LF
+    bool appendNeedsBreak = false;  // that line ends the text without an LF
 };
 
 // One pass up to the key or the end of the first section of that name; later
@@ -175,6 +175,14 @@ bool writableNames(std::string_view section, std::string_view key, std::string_v
            && key.front() != '[';
 }
 
+// Ends the text's last line when it has no LF. A CR already there gets its LF: with
+// another CR LF the line would read with a CR at its end.
+void endLastLine(std::string &text)
+{
+    if (!text.empty() && text.back() != '\n')
+        text += text.back() == '\r' ? "\n" : "\r\n";
+}
+
 } // namespace
 
 std::optional<std::string_view> findProfileString(std::string_view text, std::string_view section,
@@ -195,11 +203,13 @@ bool putProfileString(std::string &text, std::string_view section, std::string_v
     const Location found = locate(text, section, key);
     if (found.keyFound) {
         text.replace(found.keyLine.begin, found.keyLine.next - found.keyLine.begin, line);
+    } else if (found.sectionFound && !found.appendNeedsBreak) {
+        text.insert(found.appendAt, line);
     } else if (found.sectionFound) {
-        text.insert(found.appendAt, found.appendNeedsBreak ? "\r\n" + line : line);
+        endLastLine(text);
+        text += line;
     } else {
-        if (!text.empty() && text.back() != '\n')
-            text += "\r\n";
+        endLastLine(text);
         text += "[";
         text += section;
         text += "]\r\n";

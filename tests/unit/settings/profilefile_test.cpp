@@ -216,6 +216,9 @@ const WriteCase writeCases[] = {
     {"appendsAfterHeaderWithoutBreak", "[s]", "s", "k", "v", "[s]\r\nk=v\r\n"},
     {"newSectionAtEnd", "[t]\r\nb=2\r\n\r\n", "s", "k", "v", "[t]\r\nb=2\r\n\r\n[s]\r\nk=v\r\n"},
     {"newSectionAfterLineWithoutBreak", "[t]\nb=2", "s", "k", "v", "[t]\nb=2\r\n[s]\r\nk=v\r\n"},
+    // A last line ending in a lone CR gets its LF, so that it reads as before.
+    {"appendsAfterLastLineEndingInCr", "[s]\r\na=1\r", "s", "k", "v", "[s]\r\na=1\r\nk=v\r\n"},
+    {"newSectionAfterLineEndingInCr", "[t]\nb=2\r", "s", "k", "v", "[t]\nb=2\r\n[s]\r\nk=v\r\n"},
     {"writesGoToFirstDuplicateSection", "[s]\r\na=1\r\n[t]\r\n[s]\r\nk=2\r\n", "s", "k", "v",
      "[s]\r\na=1\r\nk=v\r\n[t]\r\n[s]\r\nk=2\r\n"},
     {"replacesFirstDuplicateKey", "[s]\r\nk=1\r\nk=2\r\n", "s", "k", "v",
@@ -439,7 +442,8 @@ TEST_F(ProfileFileTest, randomGarbageIsKeptAndKeysStillWork)
     ASSERT_TRUE(profile().writeString("s", "k", "v1"));
     ASSERT_TRUE(profile().writeString("s", "j", "w"));
     ASSERT_TRUE(profile().writeString("s", "k", "v2"));
-    EXPECT_EQ(fileBytes(path()), garbage + "\r\n[s]\r\nk=v2\r\nj=w\r\n");
+    // The garbage's last line ends in a lone CR, which the new section's write completes.
+    EXPECT_EQ(fileBytes(path()), garbage + "\n[s]\r\nk=v2\r\nj=w\r\n");
     EXPECT_EQ(profile().readString("s", "k", "d", 256), "v2");
 }
 
