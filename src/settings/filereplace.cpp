@@ -3,7 +3,10 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -15,6 +18,7 @@ namespace {
 constexpr int MaxLinkHops = 40;        // the kernel's own limit for one path
 constexpr mode_t NewFileMode = 0666;   // narrowed by the umask, as for any new file
 constexpr int MaxNameAttempts = 100;   // unique temporary names tried before giving up
+constexpr std::size_t MaxPidDigits = 7;   // the kernel's largest process id is 4194304
 
 std::error_code errorOf(int code)
 {
@@ -69,6 +73,52 @@ std::string folderOf(const std::string &path)
 std::string nameOf(const std::string &path)
 {
     return path.substr(path.find_last_of('/') + 1);
+}
+
+// Temporary names: ".<file name>.<process id>.<serial>.tmp".
+constexpr std::string_view TempSuffix = ".tmp";
+
+std::string tempPrefix(const std::string &fileName)
+{
+    return "." + fileName + ".";
+}
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process that made a temporary file of this file, by its name; 0 for other names.
+pid_t ownerOfTemp(std::string_view name, const std::string &prefix)
+{
+    if (name.size() <= prefix.size() + TempSuffix.size() || name.substr(0, prefix.size()) != prefix
+        || name.substr(name.size() - TempSuffix.size()) != TempSuffix)
+        return 0;
+    const std::string_view middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - TempSuffix.size());
+    const std::size_t dot = middle.find('.');
+    const std::string_view pid = middle.substr(0, dot);
+    if (dot == std::string_view::npos || !allDigits(pid) || !allDigits(middle.substr(dot + 1))
+        || pid.size() > MaxPidDigits)
+        return 0;
+    return pid_t(std::stol(std::string(pid)));
+}
+
+// A writer killed in the moment between naming its temporary file and renaming it
+// over the file leaves the file behind; the next write removes it once its process
+// has gone. Files of running writers and all other names stay.
+void removeTempsOfEndedWriters(const std::string &folder, const std::string &fileName)
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = tempPrefix(fileName);
+    while (const dirent *entry = ::readdir(dir)) {
+        const pid_t owner = ownerOfTemp(entry->d_name, prefix);
+        if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 std::error_code writeAt(int fd, std::string_view data, off_t offset)
@@ -181,8 +231,8 @@ private:
     std::string uniqueName() const
     {
         static std::atomic<unsigned> serial{0};
-        return m_folder + "/." + nameOf(m_target) + "." + std::to_string(::getpid()) + "."
-               + std::to_string(serial++) + ".tmp";
+        return m_folder + "/" + tempPrefix(nameOf(m_target)) + std::to_string(::getpid()) + "."
+               + std::to_string(serial++) + std::string(TempSuffix);
     }
 
     // The rename itself reaches the disk; a folder that cannot be synced is no failure.
@@ -229,7 +279,10 @@ TempResult replaceThroughTemp(const std::string &target, std::string_view conten
         if (unnamed && temp.giveName())
             continue;
         error = temp.renameOverTarget();
-        return error ? TempResult::Failed : TempResult::Replaced;
+        if (error)
+            return TempResult::Failed;
+        removeTempsOfEndedWriters(folderOf(target), nameOf(target));
+        return TempResult::Replaced;
     }
     return TempResult::Failed;
 }

@@ -18,7 +18,9 @@ namespace settings {
 // other hard links, when its owner or group cannot be given to a new file, or when
 // only the file, not its folder, may be written. No temporary file outlives the call;
 // where the file system allows, it has no name while the content is written, so a
-// kill then leaves nothing behind either.
+// kill then leaves nothing behind either. Only a kill in the instant between naming
+// it and the rename leaves it; the next write removes the temporary files of this
+// file whose writers have ended.
 std::error_code replaceFileContent(const std::string &path, std::string_view content);
 
 } // namespace settings

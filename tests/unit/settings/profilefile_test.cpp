@@ -425,6 +425,34 @@ TEST_F(ProfileFileTest, symbolicLinkLoopIsLeftAlone)
     EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{"b.ini", "test.ini"}));
 }
 
+// A writer killed between naming its temporary file and renaming it leaves the file;
+// the next write removes those of writers that have ended, and nothing else.
+TEST_F(ProfileFileTest, nextWriteRemovesTemporaryFilesOfEndedWriters)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string ended = std::to_string(child);
+    const std::string running = std::to_string(::getppid());
+    const std::vector<std::string> kept = {
+        ".test.ini." + running + ".0.tmp",   // its writer still runs
+        ".other.ini." + ended + ".0.tmp",    // another file's
+        ".test.ini." + ended + ".tmp",       // not a name of ours
+        "test.ini." + ended + ".0.tmp",
+    };
+    for (const std::string &name : kept)
+        putFile(folder() + "/" + name, "x");
+    putFile(folder() + "/.test.ini." + ended + ".7.tmp", "[s]\r\nk=stale\r\n");
+
+    ASSERT_TRUE(profile().writeString("s", "k", "v"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("test.ini");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderEntries(folder()), expected);
+}
+
 // ---- Broken and large files ----
 
 TEST_F(ProfileFileTest, randomGarbageIsKeptAndKeysStillWork)
