@@ -32,6 +32,9 @@ public:
                 std::shared_ptr<Backend> backend);
 
     const ScreenMetrics &screen() const { return m_screen; }
+    // The window of the view moved to a screen measured otherwise; whoever holds
+    // screen() reads the new figures from now on.
+    void setScreen(const ScreenMetrics &screen) { m_screen = screen; }
     DriveTable &drives() { return m_drives; }
     const DriveTable &drives() const { return m_drives; }
     const std::string &programFolder() const { return m_programFolder; }

@@ -1,9 +1,12 @@
 #include "qt/qtbackend.h"
 
 #include "imaging/backgroundpictureprovider.h"
+#include "imaging/colour.h"
 #include "imaging/pictureprovider.h"
+#include "qt/devicepixels.h"
 #include "qt/qtformwindow.h"
 #include "qt/qtpopupmenu.h"
+#include "qt/x11displayprofile.h"
 #include "system/mounts.h"
 
 #include <QCoreApplication>
@@ -12,15 +15,15 @@
 
 namespace qt {
 
-QtBackend::QtBackend(std::shared_ptr<imaging::PictureProvider> pictures)
-    : m_pictures(std::move(pictures))
+QtBackend::QtBackend(std::shared_ptr<imaging::PictureProvider> pictures, bool followScreens)
+    : m_pictures(std::move(pictures)), m_followScreens(followScreens)
 {
 }
 
 std::unique_ptr<core::FormWindow> QtBackend::createFormWindow(core::Environment &env,
                                                               core::WindowStyle style)
 {
-    return std::make_unique<QtFormWindow>(env, style, pictureProvider());
+    return std::make_unique<QtFormWindow>(env, style, pictureProvider(), m_followScreens);
 }
 
 std::unique_ptr<core::PopupMenu> QtBackend::createPopupMenu(const std::string &caption)
@@ -45,21 +48,23 @@ imaging::PictureProvider &QtBackend::pictureProvider() const
 core::Environment systemEnvironment()
 {
     core::ScreenMetrics screen;
-    if (const QScreen *primary = QGuiApplication::primaryScreen()) {
-        screen.widthPx = primary->geometry().width();
-        screen.heightPx = primary->geometry().height();
-        if (primary->logicalDotsPerInchX() > 0)
-            screen.tppX = 1440.0 / primary->logicalDotsPerInchX();
-        if (primary->logicalDotsPerInchY() > 0)
-            screen.tppY = 1440.0 / primary->logicalDotsPerInchY();
-    }
-    // Room for two screens' worth of pictures read ahead.
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        screen = measureScreen(*primary);
+    // Room for two screens' worth of pictures read ahead, in device pixels.
     const long long cacheBytes = 2LL * 4 * screen.widthPx * screen.heightPx;
+    // Pictures come in the monitor's colours when the display says what they are, else in sRGB.
+    imaging::BackgroundPictureProvider::Decoder decoder;
+    if (const imaging::IccProfile monitor = displayProfile(); !monitor.empty()) {
+        auto colours = std::make_shared<const imaging::ColourTransforms>(monitor);
+        decoder = [colours](const imaging::PictureSource &source, QSize size, const std::atomic<bool> &cancel) {
+            return imaging::opaquePicture(imaging::decodePicture(source, size, &cancel, colours.get()));
+        };
+    }
     auto pictures = std::make_shared<imaging::BackgroundPictureProvider>(
-        imaging::BackgroundPictureProvider::defaultWorkers(), cacheBytes);
+        imaging::BackgroundPictureProvider::defaultWorkers(), cacheBytes, std::move(decoder));
     return core::Environment(screen, os::systemDrives(),
                              QCoreApplication::applicationDirPath().toStdString(),
-                             std::make_shared<QtBackend>(std::move(pictures)));
+                             std::make_shared<QtBackend>(std::move(pictures), true));
 }
 
 } // namespace qt

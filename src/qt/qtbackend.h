@@ -13,7 +13,10 @@ namespace qt {
 class QtBackend : public core::Backend {
 public:
     // Without a provider, pictures are decoded on the spot, before the drawing returns.
-    explicit QtBackend(std::shared_ptr<imaging::PictureProvider> pictures = nullptr);
+    // Following screens, the forms measure the screen they show on (qtformwindow.h);
+    // otherwise the environment's metrics stay as they were given.
+    explicit QtBackend(std::shared_ptr<imaging::PictureProvider> pictures = nullptr,
+                       bool followScreens = false);
 
     std::unique_ptr<core::FormWindow> createFormWindow(core::Environment &env,
                                                        core::WindowStyle style) override;
@@ -24,11 +27,13 @@ public:
 
 private:
     std::shared_ptr<imaging::PictureProvider> m_pictures;
+    bool m_followScreens;
 };
 
-// The running machine as the program sees it: the primary screen, the mounted drives,
-// the folder holding the executable, pictures decoded on worker threads. Needs a
-// running QApplication.
+// The running machine as the program sees it: the primary screen, then the screen
+// each window shows on, the mounted drives, the folder holding the executable,
+// pictures decoded on worker threads in the display's colours. Needs a running
+// QApplication.
 core::Environment systemEnvironment();
 
 } // namespace qt

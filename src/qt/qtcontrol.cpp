@@ -56,8 +56,8 @@ core::MouseEvent toMouseEvent(const QMouseEvent *event, const core::ScreenMetric
     core::MouseEvent m;
     m.button = toButton(event->button());
     m.shift = toShiftState(event->modifiers());
-    m.x = event->position().x() * screen.tppX;
-    m.y = event->position().y() * screen.tppY;
+    m.x = toTwips(event->position().x(), screen.tppX, screen.pixelRatio);
+    m.y = toTwips(event->position().y(), screen.tppY, screen.pixelRatio);
     return m;
 }
 

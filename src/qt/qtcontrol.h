@@ -2,6 +2,7 @@
 
 #include "core/controls.h"
 #include "core/twips.h"
+#include "qt/devicepixels.h"
 
 #include <QEvent>
 #include <QMimeData>
@@ -95,12 +96,11 @@ protected:
 
     virtual void applyGeometry()
     {
-        const long long x = core::roundEven(m_left / m_screen.tppX);
-        const long long y = core::roundEven(m_top / m_screen.tppY);
-        const long long w = std::max(0LL, core::roundEven(m_width / m_screen.tppX));
-        const long long h = std::max(0LL, core::roundEven(m_height / m_screen.tppY));
-        m_widget->setGeometry(int(x), int(y), int(w), int(h));
+        m_widget->setGeometry(logicalRect(deviceRect(), m_screen.pixelRatio));
     }
+
+    // Where the twips geometry lies in device pixels of the client area.
+    QRect deviceRect() const { return qt::deviceRect(m_left, m_top, m_width, m_height, m_screen); }
 
     QWidget *m_widget;
     QPointer<QWidget> m_owned;   // null once a parent deleted the widget

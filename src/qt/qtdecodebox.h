@@ -21,6 +21,8 @@ public:
     const imaging::PictureSource &source() const override { return m_source; }
     // Hands the hint to the provider for the box's view.
     void readAhead(const std::vector<std::string> &files) override;
+    // The window moved to a screen measured otherwise.
+    void setScreen(const core::ScreenMetrics &screen) { m_screen = screen; }
 
     // The provider the view's picture boxes use, and the context they ask
     // under; none, no reading ahead.

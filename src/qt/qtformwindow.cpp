@@ -2,6 +2,7 @@
 
 #include "core/environment.h"
 #include "qt/qtbutton.h"
+#include "qt/devicepixels.h"
 #include "qt/qtcontrol.h"
 #include "qt/qtdecodebox.h"
 #include "qt/qtdriveselector.h"
@@ -18,6 +19,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -30,16 +33,10 @@ namespace {
 // framed window: keeps the display area of a view wider than nothing.
 constexpr int MinimumResizableWidthPx = 120;
 
-int toPixels(double twips, double twipsPerPixel)
+// A place or size of the window in Qt's coordinates: whole device pixels first.
+int toLogical(double twips, double twipsPerPixel, double pixelRatio)
 {
-    const long long px = core::roundEven(twips / twipsPerPixel);
-    return int(std::clamp(px, 0LL, (long long)QWIDGETSIZE_MAX));
-}
-
-int toPosition(double twips, double twipsPerPixel)
-{
-    const long long px = core::roundEven(twips / twipsPerPixel);
-    return int(std::clamp(px, -(long long)QWIDGETSIZE_MAX, (long long)QWIDGETSIZE_MAX));
+    return int(core::roundEven(devicePixels(twips, twipsPerPixel) / pixelRatio));
 }
 
 // A window caption shows "[*]" only when written twice.
@@ -93,8 +90,8 @@ private:
 };
 
 QtFormWindow::QtFormWindow(core::Environment &env, core::WindowStyle style,
-                           imaging::PictureProvider &pictures)
-    : m_env(env), m_pictures(pictures), m_screen(env.screen()), m_style(style)
+                           imaging::PictureProvider &pictures, bool followScreen)
+    : m_env(env), m_pictures(pictures), m_screen(env.screen()), m_style(style), m_followScreen(followScreen)
 {
     Qt::WindowFlags flags = Qt::Window;
     if (style == core::WindowStyle::Borderless)
@@ -185,39 +182,39 @@ core::Label *QtFormWindow::addLabel(const std::string &caption, double fontPoint
 
 double QtFormWindow::left() const
 {
-    return m_widget->frameGeometry().x() * m_screen.tppX;
+    return toTwips(m_widget->frameGeometry().x(), m_screen.tppX, m_screen.pixelRatio);
 }
 
 double QtFormWindow::top() const
 {
-    return m_widget->frameGeometry().y() * m_screen.tppY;
+    return toTwips(m_widget->frameGeometry().y(), m_screen.tppY, m_screen.pixelRatio);
 }
 
 double QtFormWindow::width() const
 {
-    return m_widget->frameGeometry().width() * m_screen.tppX;
+    return toTwips(m_widget->frameGeometry().width(), m_screen.tppX, m_screen.pixelRatio);
 }
 
 double QtFormWindow::height() const
 {
-    return m_widget->frameGeometry().height() * m_screen.tppY;
+    return toTwips(m_widget->frameGeometry().height(), m_screen.tppY, m_screen.pixelRatio);
 }
 
 void QtFormWindow::setLeft(double twips)
 {
-    m_widget->move(toPosition(twips, m_screen.tppX), m_widget->frameGeometry().y());
+    m_widget->move(toLogical(twips, m_screen.tppX, m_screen.pixelRatio), m_widget->frameGeometry().y());
 }
 
 void QtFormWindow::setTop(double twips)
 {
-    m_widget->move(m_widget->frameGeometry().x(), toPosition(twips, m_screen.tppY));
+    m_widget->move(m_widget->frameGeometry().x(), toLogical(twips, m_screen.tppY, m_screen.pixelRatio));
 }
 
 void QtFormWindow::setWidth(double twips)
 {
     if (!m_holdWantedOuter)
         m_wantedOuter = m_widget->frameGeometry().size();
-    m_wantedOuter.setWidth(toPixels(twips, m_screen.tppX));
+    m_wantedOuter.setWidth(std::max(0, toLogical(twips, m_screen.tppX, m_screen.pixelRatio)));
     m_holdWantedOuter = true;
     applyOuterSize();
     reportResize();
@@ -227,7 +224,7 @@ void QtFormWindow::setHeight(double twips)
 {
     if (!m_holdWantedOuter)
         m_wantedOuter = m_widget->frameGeometry().size();
-    m_wantedOuter.setHeight(toPixels(twips, m_screen.tppY));
+    m_wantedOuter.setHeight(std::max(0, toLogical(twips, m_screen.tppY, m_screen.pixelRatio)));
     m_holdWantedOuter = true;
     applyOuterSize();
     reportResize();
@@ -312,6 +309,30 @@ void QtFormWindow::show()
     m_widget->show();
     m_widget->raise();
     m_widget->activateWindow();
+    if (m_followScreen && !m_screenWatch) {
+        m_screenWatch = QObject::connect(m_widget->windowHandle(), &QWindow::screenChanged,
+                                         m_widget.get(), [this] { followScreen(); });
+    }
+    if (m_followScreen)
+        followScreen();
+}
+
+void QtFormWindow::followScreen()
+{
+    const QScreen *screen = m_widget->screen();
+    if (!screen)
+        return;
+    const core::ScreenMetrics now = measureScreen(*screen);
+    if (now.pixelRatio == m_screen.pixelRatio && now.tppX == m_screen.tppX && now.tppY == m_screen.tppY)
+        return;
+    m_env.setScreen(now);
+    // The twips stay as they are; the pixels they come to are placed anew.
+    for (const std::unique_ptr<core::Control> &control : m_controls)
+        control->setLeft(control->left());
+    for (const std::unique_ptr<core::DecodeBox> &box : m_decodeBoxes)
+        static_cast<QtDecodeBox &>(*box).setScreen(now);
+    // The view lays itself out and shows its pictures again, at the new pixels.
+    reportResize(true);
 }
 
 void QtFormWindow::hide()

@@ -28,6 +28,12 @@
 // changes, so that a handler that corrects the size runs nested; changes made by the
 // user or the window manager raise it from the resize event. Leaving or entering the
 // minimised state raises it too. Every outer size is reported once.
+//
+// Places and sizes are whole device pixels of the twips (see devicepixels.h). A form
+// that follows its screen measures the screen its window shows on when it shows and
+// whenever it moves to another one; when the pixel ratio or the dots per inch differ
+// from the environment's, the environment takes the new figures, the controls are
+// placed anew and onResize is raised, so that the view lays out and redraws for them.
 
 namespace core { class Environment; }
 
@@ -37,7 +43,8 @@ class QtFormWindow : public core::FormWindow {
 public:
     // Picture boxes get their pictures from the given provider.
     QtFormWindow(core::Environment &env, core::WindowStyle style,
-                 imaging::PictureProvider &pictures = imaging::directPictureProvider());
+                 imaging::PictureProvider &pictures = imaging::directPictureProvider(),
+                 bool followScreen = false);
     ~QtFormWindow() override;
 
     core::DriveSelector *addDriveSelector() override;
@@ -78,6 +85,7 @@ private:
     void frameOrSizeChanged();
     void reportResize(bool always = false);
     void userClosed();
+    void followScreen();
 
     core::Environment &m_env;
     imaging::PictureProvider &m_pictures;
@@ -95,6 +103,8 @@ private:
     bool m_holdWantedOuter = false;
     QMargins m_marginsUsed;       // frame margins the last write reckoned with
     QSize m_reportedOuter;        // outer size onResize last reported
+    bool m_followScreen;
+    QMetaObject::Connection m_screenWatch;
 };
 
 } // namespace qt

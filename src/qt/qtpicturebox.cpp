@@ -1,63 +1,130 @@
 #include "qt/qtpicturebox.h"
 
+#include "qt/devicepixels.h"
 
+#include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QTransform>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qt {
 
-// The widget side: holds the kept picture and the size it is shown at.
+// The widget side: holds the kept picture and paints it in device pixels.
 class PictureSurface : public QWidget {
 public:
+    // What the kept picture is to the box.
+    enum class Role {
+        Shown,     // the picture asked for
+        StandIn,   // an earlier one, shown until that comes
+        Parked,    // an earlier one, kept in case it may stand in: black for now
+    };
+
     explicit PictureSurface(QWidget *parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
     }
 
-    void setPicture(const QImage &image, QSize displaySize)
+    // The slot's corner in device pixels from the widget's, which sits on Qt's grid.
+    void setOffset(QPointF offset)
     {
-        m_image = image;
-        m_displaySize = image.isNull() ? QSize() : displaySize;
+        if (offset == m_offset)
+            return;
+        m_offset = offset;
         update();
     }
 
-    const QImage &image() const { return m_image; }
-    QSize displaySize() const { return m_displaySize; }
+    // The picture, shown at displaySize device pixels from the slot's corner; null: black.
+    void setPicture(const QImage &image, QSize displaySize)
+    {
+        m_image = image;
+        m_role = Role::Shown;
+        m_displaySize = image.isNull() ? QSize() : displaySize;
+        m_drawn = QRect(QPoint(0, 0), m_displaySize);
+        update();
+    }
+
+    void park()
+    {
+        if (m_role == Role::Parked || m_image.isNull())
+            return;
+        m_role = Role::Parked;
+        update();
+    }
+
+    // The kept picture stands in at the new size: stretched over it, or kept in
+    // shape and centred inside it.
+    void standIn(QSize displaySize, bool keepShape)
+    {
+        if (m_image.isNull() || displaySize.isEmpty())
+            return;
+        m_role = Role::StandIn;
+        m_displaySize = displaySize;
+        const QSize shape = keepShape ? m_image.size().scaled(displaySize, Qt::KeepAspectRatio) : displaySize;
+        m_drawn = QRect(QPoint((displaySize.width() - shape.width()) / 2, (displaySize.height() - shape.height()) / 2),
+                        shape);
+        update();
+    }
+
+    // A newer picture for the one standing in, stretched over the same place.
+    void replaceStandIn(const QImage &image)
+    {
+        m_image = image;
+        m_drawn = QRect(QPoint(0, 0), m_displaySize);
+        update();
+    }
+
+    bool painted() const { return !m_image.isNull() && m_role != Role::Parked; }
+    Role role() const { return m_role; }
+    QImage image() const { return painted() ? m_image : QImage(); }
+    QSize displaySize() const { return painted() ? m_displaySize : QSize(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        const QRect pictureRect(QPoint(0, 0), m_displaySize);
-        const QRegion exposed = event->region();
-        for (const QRect &rect : exposed.subtracted(QRegion(pictureRect)))
-            painter.fillRect(rect, Qt::black);
-        if (m_image.isNull())
-            return;
-        const bool exact = m_image.size() == m_displaySize;
-        if (!exact)
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const double kx = double(m_image.width()) / m_displaySize.width();
-        const double ky = double(m_image.height()) / m_displaySize.height();
-        for (const QRect &rect : exposed.intersected(QRegion(pictureRect))) {
-            if (exact) {
-                painter.drawImage(rect.topLeft(), m_image, rect);
+        // From here on in device pixels from the slot's corner, which lands on a
+        // whole device pixel: the picture is copied one to one at any ratio.
+        const QTransform toDevice = painter.deviceTransform();
+        const QPointF corner = toDevice.map(QPointF(0, 0)) + m_offset;
+        const QPointF origin(std::round(corner.x()), std::round(corner.y()));
+        const QTransform fromSlot = QTransform::fromTranslate(origin.x(), origin.y()) * toDevice.inverted();
+        const QTransform toSlot = fromSlot.inverted();
+        painter.setWorldTransform(fromSlot);
+
+        const QRect picture = painted() ? m_drawn : QRect();
+        for (const QRect &exposed : event->region()) {
+            const QRect area = toSlot.mapRect(QRectF(exposed)).toAlignedRect();
+            for (const QRect &black : QRegion(area).subtracted(QRegion(picture)))
+                painter.fillRect(black, Qt::black);
+            const QRect part = area.intersected(picture);
+            if (part.isEmpty())
+                continue;
+            if (m_image.size() == picture.size()) {
+                painter.drawImage(part.topLeft(), m_image, part.translated(-picture.topLeft()));
             } else {
-                const QRectF from(rect.x() * kx, rect.y() * ky, rect.width() * kx, rect.height() * ky);
-                painter.drawImage(QRectF(rect), m_image, from);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                const double kx = double(m_image.width()) / picture.width();
+                const double ky = double(m_image.height()) / picture.height();
+                const QRect from = part.translated(-picture.topLeft());
+                painter.drawImage(QRectF(part), m_image,
+                                  QRectF(from.x() * kx, from.y() * ky, from.width() * kx, from.height() * ky));
             }
         }
     }
 
 private:
     QImage m_image;
-    QSize m_displaySize;
+    Role m_role = Role::Shown;
+    QSize m_displaySize;   // device pixels from the slot's corner
+    QRect m_drawn;         // where the picture goes within them
+    QPointF m_offset;
 };
 
 QtPictureBox::QtPictureBox(QWidget *parent, const core::ScreenMetrics &screen)
@@ -66,6 +133,7 @@ QtPictureBox::QtPictureBox(QWidget *parent, const core::ScreenMetrics &screen)
       m_guard(widget()),
       m_provider(&imaging::directPictureProvider())
 {
+    applyGeometry();
     watch(&onMouseDown, nullptr, &onMouseMove);
 }
 
@@ -73,6 +141,28 @@ QtPictureBox::~QtPictureBox()
 {
     // The event forwarder points into this object: the widget must not outlive it.
     delete m_guard.data();
+}
+
+void QtPictureBox::applyGeometry()
+{
+    const QRect device = deviceRect();
+    const double ratio = screen().pixelRatio;
+    const QRect covering = coveringLogicalRect(device, ratio);
+    widget()->setGeometry(covering);
+    m_surface->setOffset(QPointF(device.x() - covering.x() * ratio, device.y() - covering.y() * ratio));
+}
+
+void QtPictureBox::setVisible(bool on)
+{
+    if (!on && visible() && !m_justHidden) {
+        // Until the event loop runs, the box still counts as on screen.
+        m_justHidden = true;
+        QMetaObject::invokeMethod(m_surface, [this] { m_justHidden = false; }, Qt::QueuedConnection);
+    }
+    if (on && !visible() && !m_justHidden && m_surface->role() == PictureSurface::Role::StandIn
+        && m_surfaceFile != m_wantedFile)
+        showNothing();   // another picture than its own, and it was away from the screen
+    QtControl<core::PictureBox>::setVisible(on);
 }
 
 void QtPictureBox::setProvider(imaging::PictureProvider *provider, imaging::ReadAheadContext context)
@@ -85,14 +175,15 @@ void QtPictureBox::clear()
 {
     ++m_request;
     m_shownFile.clear();
-    m_surface->setPicture(QImage(), QSize());
+    m_wantedFile.clear();
+    m_waiting.reset();
+    // Black, unless a drawing follows that the picture may stand in for.
+    m_surface->park();
 }
 
 void QtPictureBox::drawStretched(const core::DecodeBox &picture)
 {
-    const QSize slot(int(std::max(0LL, core::roundEven(width() / screen().tppX))),
-                     int(std::max(0LL, core::roundEven(height() / screen().tppY))));
-    requestPicture(picture.source(), slot);
+    requestPicture(picture.source(), deviceRect().size());
 }
 
 void QtPictureBox::setPicture(const core::DecodeBox &picture)
@@ -103,35 +194,90 @@ void QtPictureBox::setPicture(const core::DecodeBox &picture)
 void QtPictureBox::requestPicture(const imaging::PictureSource &source, QSize displaySize)
 {
     clear();
-    if (source.isNull() || displaySize.isEmpty())
+    if (source.isNull() || displaySize.isEmpty()) {
+        showNothing();
         return;
-    const unsigned request = m_request;
+    }
+    m_wantedFile = source.file;
+    if (m_surfaceFile == source.file)
+        m_surface->standIn(displaySize, false);
+    else if (onScreen())
+        m_surface->standIn(displaySize, true);
+    else
+        showNothing();
+
+    const QSize size = keptSize(displaySize, imaging::pictureSize(source));
+    if (m_inFlight && m_inFlight->file == source.file) {
+        m_waiting = Waiting{source, size, displaySize, m_request};
+        return;
+    }
+    submit(source, size, displaySize, m_request);
+}
+
+void QtPictureBox::submit(const imaging::PictureSource &source, QSize size, QSize displaySize, unsigned request)
+{
     const std::weak_ptr<char> alive = m_alive;
     const std::string file = source.file;
+    m_inFlight = Flight{request, file};
     // The one place a picture is decoded; the provider may answer later.
     imaging::PictureRequest r;
     r.source = source;
-    r.size = keptSize(displaySize, imaging::pictureSize(source));
+    r.size = size;
     r.deliver = [this, alive, request, file, displaySize](const QImage &image) {
-        if (alive.expired() || request != m_request)
-            return;
-        showDecoded(image, file, displaySize);
+        if (!alive.expired())
+            answered(request, file, image, displaySize);
     };
-    r.wanted = [this, alive, request] { return !alive.expired() && request == m_request; };
+    r.wanted = [this, alive, request] { return !alive.expired() && stillWanted(request); };
     r.onScreen = [this, alive] { return !alive.expired() && visible(); };
     r.context = m_context;
     m_provider->request(std::move(r));
 }
 
+bool QtPictureBox::stillWanted(unsigned request)
+{
+    if (request == m_request)
+        return true;
+    if (!m_inFlight || m_inFlight->request != request)
+        return false;
+    // An earlier size of the picture asked for is worth its finish: it stands in.
+    if (m_inFlight->file == m_wantedFile)
+        return true;
+    m_inFlight.reset();   // a no is final: the provider lets it go
+    return false;
+}
+
+void QtPictureBox::answered(unsigned request, const std::string &file, const QImage &image, QSize displaySize)
+{
+    if (m_inFlight && m_inFlight->request == request)
+        m_inFlight.reset();
+    if (request == m_request) {
+        showDecoded(image, file, displaySize);
+    } else if (!image.isNull() && file == m_wantedFile && standingIn()) {
+        m_surfaceFile = file;
+        m_surface->replaceStandIn(imaging::opaquePicture(image));
+    }
+    if (m_waiting && !m_inFlight) {
+        const Waiting next = *std::exchange(m_waiting, std::nullopt);
+        submit(next.source, next.size, next.displaySize, next.request);
+    }
+}
+
 void QtPictureBox::showDecoded(const QImage &image, const std::string &file, QSize displaySize)
 {
     if (image.isNull()) {
-        m_shownFile.clear();
-        m_surface->setPicture(QImage(), QSize());
+        showNothing();
         return;
     }
     m_shownFile = file;
+    m_surfaceFile = file;
     m_surface->setPicture(imaging::opaquePicture(image), displaySize);
+}
+
+void QtPictureBox::showNothing()
+{
+    m_shownFile.clear();
+    m_surfaceFile.clear();
+    m_surface->setPicture(QImage(), QSize());
 }
 
 long long QtPictureBox::surfaceBudget() const
@@ -166,6 +312,11 @@ QImage QtPictureBox::surfaceImage() const
 QSize QtPictureBox::displaySize() const
 {
     return m_surface->displaySize();
+}
+
+bool QtPictureBox::standingIn() const
+{
+    return m_surface->painted() && m_surface->role() == PictureSurface::Role::StandIn;
 }
 
 } // namespace qt

@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qt {
@@ -20,6 +21,21 @@ class PictureSurface;
 // copies what is kept, so repaint, hide, show and move never decode or scale.
 // Where nothing is drawn the box is black.
 //
+// Pictures are decoded and painted in device pixels: the slot's twips become
+// whole device pixels, and the picture lands on them one to one whatever the
+// screen's pixel ratio, although the widget itself can only sit on Qt's coarser
+// grid (it covers the slot, and paints black beyond it).
+//
+// While a picture is on its way, the box keeps what it showed, scaled to the new
+// place: the same picture at an earlier size, stretched; another picture, kept
+// in shape inside the place, but only by a box that stays on screen through the
+// redrawing (the current slot, hidden and shown again around its placing before
+// the event loop runs). A box shown after being hidden shows no other picture
+// than its own: black until it comes. One decode per box is on its way at a
+// time: sizes of the same picture asked for meanwhile wait, each replacing the
+// last, and only the newest is decoded once it is answered, so a window dragged
+// through many sizes is not decoded at each.
+//
 // Memory stays bounded: when the shown size exceeds surfaceBudget() pixels (an
 // extreme shape stretched over a huge slot), the kept picture is no larger than
 // the picture itself and the budget, and painting scales just the exposed part.
@@ -28,26 +44,48 @@ public:
     QtPictureBox(QWidget *parent, const core::ScreenMetrics &screen);
     ~QtPictureBox() override;
 
+    void setVisible(bool on) override;
     void clear() override;
     // Into the box's current rectangle, from its twips geometry.
     void drawStretched(const core::DecodeBox &picture) override;
     // At the picture's own pixel size from the top-left corner.
     void setPicture(const core::DecodeBox &picture) override;
-    // The file of the picture on show; "" when the box is black.
+    // The file of the picture on show; "" when the box is black or a picture stands in.
     std::string shownFile() const override { return m_shownFile; }
 
     // nullptr goes back to decoding on the spot. The context names the view
     // the box belongs to, the one its decoding box reads ahead for.
     void setProvider(imaging::PictureProvider *provider,
                      imaging::ReadAheadContext context = imaging::ReadAheadContext());
-    // The picture as kept: at displaySize() unless that exceeds the budget.
+    // The picture as painted, in device pixels: at displaySize() unless that
+    // exceeds the budget or the picture stands in for another; null when black.
     QImage surfaceImage() const;
     QSize displaySize() const;
+    bool standingIn() const;   // an earlier picture is shown until the one asked for comes
     long long surfaceBudget() const;   // pixels
 
+protected:
+    void applyGeometry() override;
+
 private:
+    struct Flight {
+        unsigned request;
+        std::string file;
+    };
+    struct Waiting {
+        imaging::PictureSource source;
+        QSize size;
+        QSize displaySize;
+        unsigned request;
+    };
+
+    bool onScreen() const { return visible() || m_justHidden; }
     void requestPicture(const imaging::PictureSource &source, QSize displaySize);
+    void submit(const imaging::PictureSource &source, QSize size, QSize displaySize, unsigned request);
+    bool stillWanted(unsigned request);
+    void answered(unsigned request, const std::string &file, const QImage &image, QSize displaySize);
     void showDecoded(const QImage &image, const std::string &file, QSize displaySize);
+    void showNothing();
     QSize keptSize(QSize displaySize, QSize pictureSize) const;
 
     PictureSurface *m_surface;
@@ -55,7 +93,12 @@ private:
     imaging::PictureProvider *m_provider;
     imaging::ReadAheadContext m_context;
     std::string m_shownFile;
+    std::string m_surfaceFile;                        // of the picture the surface holds, shown or not
+    std::string m_wantedFile;                         // of the picture last asked for; "" once cleared
     unsigned m_request = 0;                           // a newer draw outdates older answers
+    std::optional<Flight> m_inFlight;                 // the decode on its way
+    std::optional<Waiting> m_waiting;                 // the newest size asked for meanwhile
+    bool m_justHidden = false;                        // hidden since the event loop last ran
     std::shared_ptr<char> m_alive = std::make_shared<char>(0);
 };
 

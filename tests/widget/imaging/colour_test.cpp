@@ -1,8 +1,13 @@
 #include "imaging/colour.h"
 
+#include "imaging/picturedecode.h"
+#include "support/colourfixtures.h"
+
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <cstdio>   // the JPEG library's header needs FILE
 #include <jpeglib.h>
@@ -21,122 +26,21 @@ using imaging::ColourTransforms;
 using imaging::IccProfile;
 using imaging::JpegMarker;
 
-using Rgb = std::array<int, 3>;
+using fixtures::JpegFixture;
+using fixtures::largeCmykProfile;
+using fixtures::Rgb;
+using fixtures::Stored;
+using fixtures::wideGamutProfile;
+using fixtures::writeJpeg;
 using Cmyk = std::array<std::uint8_t, 4>;   // ink, 255 for full
 
-constexpr int Side = 16;             // fixture pictures are one flat colour, this many pixels square
+constexpr int Side = fixtures::JpegSide;
 constexpr int JpegTolerance = 4;     // what the compression may move a flat colour by
 constexpr std::size_t IccChunk = 65519;   // the most profile bytes one APP2 marker holds
-
-IccProfile saved(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    IccProfile bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-// Primaries, white point and gamma of Adobe RGB (1998).
-IccProfile wideGamutProfile()
-{
-    const cmsCIExyY white{0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve *gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
-    cmsToneCurve *curves[3] = {gamma, gamma, gamma};
-    const IccProfile bytes = saved(cmsCreateRGBProfile(&white, &primaries, curves));
-    cmsFreeToneCurve(gamma);
-    return bytes;
-}
-
-// A CMYK profile from a grid of 11^4 points: larger than one APP2 marker holds.
-// Its inks are bluish and its black weak, so it differs from the plain formula.
-IccProfile largeCmykProfile()
-{
-    constexpr int GridPoints = 11;
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
-    const auto sampler = [](const cmsUInt16Number in[], cmsUInt16Number out[], void *cargo) -> cmsInt32Number {
-        double rgb[3];
-        const double k = 1.0 - 0.5 * in[3] / 65535.0;
-        for (int c = 0; c < 3; ++c)
-            rgb[c] = (1.0 - in[c] / 65535.0) * k;
-        rgb[2] = rgb[2] * 0.6 + 0.4;
-        cmsCIELab result;
-        cmsDoTransform(static_cast<cmsHTRANSFORM>(cargo), rgb, &result, 1);
-        cmsFloat2LabEncoded(out, &result);
-        return TRUE;
-    };
-    cmsStage *grid = cmsStageAllocCLut16bit(nullptr, GridPoints, 4, 3, nullptr);
-    cmsStageSampleCLut16bit(grid, sampler, toLab, 0);
-    cmsPipeline *lut = cmsPipelineAlloc(nullptr, 4, 3);
-    cmsPipelineInsertStage(lut, cmsAT_BEGIN, grid);
-
-    cmsHPROFILE cmyk = cmsCreateProfilePlaceholder(nullptr);
-    cmsSetProfileVersion(cmyk, 2.1);
-    cmsSetDeviceClass(cmyk, cmsSigInputClass);
-    cmsSetColorSpace(cmyk, cmsSigCmykData);
-    cmsSetPCS(cmyk, cmsSigLabData);
-    cmsWriteTag(cmyk, cmsSigMediaWhitePointTag, cmsD50_XYZ());
-    cmsWriteTag(cmyk, cmsSigAToB0Tag, lut);
-    cmsPipelineFree(lut);
-    cmsDeleteTransform(toLab);
-    cmsCloseProfile(lab);
-    cmsCloseProfile(srgb);
-    return saved(cmyk);
-}
 
 std::vector<std::uint8_t> bytesOf(const char *text)
 {
     return std::vector<std::uint8_t>(text, text + std::strlen(text));
-}
-
-enum class Stored { Rgb, Cmyk, Ycck };
-
-struct JpegFixture {
-    Stored stored = Stored::Rgb;
-    std::array<std::uint8_t, 4> pixel{};   // as written: R, G, B or C, M, Y, K
-    IccProfile profile;
-    bool adobe = false;                    // for CMYK: the Adobe marker, and inverted values
-};
-
-std::vector<std::uint8_t> writeJpeg(const JpegFixture &f)
-{
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = Side;
-    cinfo.image_height = Side;
-    const bool rgb = f.stored == Stored::Rgb;
-    cinfo.input_components = rgb ? 3 : 4;
-    cinfo.in_color_space = rgb ? JCS_RGB : JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    if (!rgb) {
-        jpeg_set_colorspace(&cinfo, f.stored == Stored::Ycck ? JCS_YCCK : JCS_CMYK);
-        cinfo.write_Adobe_marker = f.adobe;
-    }
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    if (!f.profile.empty())
-        jpeg_write_icc_profile(&cinfo, f.profile.data(), unsigned(f.profile.size()));
-    std::vector<JSAMPLE> row;
-    for (int x = 0; x < Side; ++x)
-        row.insert(row.end(), f.pixel.begin(), f.pixel.begin() + cinfo.input_components);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<std::uint8_t> file(buffer, buffer + size);
-    std::free(buffer);
-    return file;
 }
 
 struct Decoded {
@@ -186,20 +90,9 @@ Decoded decodeJpeg(const std::vector<std::uint8_t> &file, const ColourTransforms
     return out;
 }
 
-// What Little CMS itself makes of one pixel, the way the conversion is meant to be set up.
 Rgb reference(const IccProfile &profile, cmsUInt32Number inputType, const std::uint8_t *pixel)
 {
-    cmsHPROFILE source = cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size()));
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    const bool cmyk = T_COLORSPACE(inputType) == PT_CMYK;
-    cmsHTRANSFORM t = cmsCreateTransform(source, inputType, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL,
-                                         cmyk ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
-    std::uint8_t out[3] = {};
-    cmsDoTransform(t, pixel, out, 1);
-    cmsDeleteTransform(t);
-    cmsCloseProfile(srgb);
-    cmsCloseProfile(source);
-    return {out[0], out[1], out[2]};
+    return fixtures::referenceRgb(profile, inputType, pixel);
 }
 
 Rgb plainFormula(Cmyk ink)
@@ -444,5 +337,90 @@ TEST(ColourTransforms, DisplayProfileAndPixelFormats)
     EXPECT_LE(std::max({qRed(p), qGreen(p), qBlue(p)}), 128);
     EXPECT_NE(p, qRgba(20, 95, 25, 128));
 }
+
+// A whole bitmap of one colour, 24 bits a pixel, with a V5 header whose profile
+// is embedded after the pixels.
+std::vector<std::uint8_t> bmpFile(Rgb colour, const IccProfile &profile)
+{
+    constexpr std::uint32_t FileHeader = 14, Info = 124, Embedded = 0x4D424544;
+    const std::uint32_t rowBytes = (3 * Side + 3) / 4 * 4, pixels = rowBytes * Side;
+    std::vector<std::uint8_t> file(FileHeader + Info + pixels, 0);
+    const auto put = [&file](std::size_t at, std::uint32_t v, int bytes = 4) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, std::uint32_t(file.size() + profile.size()));
+    put(10, FileHeader + Info);
+    put(14, Info);
+    put(18, Side);
+    put(22, Side);
+    put(26, 1, 2);    // planes
+    put(28, 24, 2);   // bits a pixel, no compression
+    put(34, pixels);
+    put(14 + 56, Embedded);
+    put(14 + 112, Info + pixels);   // from the start of the info header
+    put(14 + 116, std::uint32_t(profile.size()));
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            for (int c = 0; c < 3; ++c)   // blue, green, red
+                file[FileHeader + Info + std::size_t(y) * rowBytes + std::size_t(3 * x + c)] =
+                    std::uint8_t(colour[std::size_t(2 - c)]);
+    file.insert(file.end(), profile.begin(), profile.end());
+    return file;
+}
+
+// A picture file on the whole road to a slot: read from disk, reduced, its colours converted.
+struct FileCase {
+    const char *name;
+    const char *extension;
+    std::vector<std::uint8_t> (*file)();
+    Rgb (*expected)();
+};
+
+void PrintTo(const FileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+constexpr std::array<std::uint8_t, 4> Green{40, 190, 50, 0};
+constexpr Cmyk Ink{30, 170, 60, 20};
+
+const FileCase FileCases[] = {
+    {"WideGamutJpeg", "jpg", [] { return writeJpeg({Stored::Rgb, Green, wideGamutProfile(), false}); },
+     [] { return reference(wideGamutProfile(), TYPE_RGB_8, Green.data()); }},
+    {"PlainCmykJpeg", "jpg", [] { return writeJpeg({Stored::Cmyk, Ink, {}, false}); },
+     [] { return plainFormula(Ink); }},
+    {"InvertedYcckWithProfileInTwoMarkers", "jpg",
+     [] { return writeJpeg({Stored::Ycck, inverted(Ink), largeCmykProfile(), true}); },
+     [] { return reference(largeCmykProfile(), TYPE_CMYK_8, Ink.data()); }},
+    {"BrokenProfile", "jpg", [] { return writeJpeg({Stored::Rgb, Green, bytesOf("not a profile"), false}); },
+     [] { return Rgb{Green[0], Green[1], Green[2]}; }},
+    {"WideGamutBitmap", "bmp", [] { return bmpFile({40, 190, 50}, wideGamutProfile()); },
+     [] { return reference(wideGamutProfile(), TYPE_RGB_8, Green.data()); }},
+};
+
+class PictureFile : public testing::TestWithParam<FileCase> {};
+
+TEST_P(PictureFile, ComesOutInItsColoursAtTheSizeAsked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath(QString("picture.") + GetParam().extension).toStdString();
+    const std::vector<std::uint8_t> bytes = GetParam().file();
+    QFile out(QString::fromStdString(path));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
+    out.close();
+
+    const QImage image = imaging::decodePicture(imaging::readPictureSource(path), QSize(Side / 2, Side / 2));
+    ASSERT_EQ(image.size(), QSize(Side / 2, Side / 2));
+    const QColor seen = image.pixelColor(Side / 4, Side / 4);
+    EXPECT_LE(distance({seen.red(), seen.green(), seen.blue()}, GetParam().expected()), JpegTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Imaging, PictureFile, testing::ValuesIn(FileCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,14 +2,19 @@
 
 #include "imaging/pictureprovider.h"
 #include "qt/qtdecodebox.h"
+#include "support/colourfixtures.h"
 #include "support/imagefixtures.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <lcms2.h>
+
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -385,6 +390,94 @@ TEST_F(PictureBoxTest, ReportsMousePressAndMoveInTwips)
     EXPECT_DOUBLE_EQ(downs[0].y, 40 * 15.0);
     QTRY_VERIFY(!moves.empty());
     EXPECT_DOUBLE_EQ(moves.back().x, 50 * 15.0);
+}
+
+TEST_F(PictureBoxTest, EmbeddedProfileIsConvertedOnTheWayToTheSlot)
+{
+    const std::array<std::uint8_t, 4> green{40, 190, 50, 0};
+    const imaging::IccProfile profile = fixtures::wideGamutProfile();
+    const std::vector<std::uint8_t> jpeg = fixtures::writeJpeg({fixtures::Stored::Rgb, green, profile, false});
+    QFile file(m_dir.filePath("wide.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char *>(jpeg.data()), qint64(jpeg.size()));
+    file.close();
+    QtDecodeBox wide(m_screen);
+    ASSERT_TRUE(wide.load(file.fileName().toStdString()));
+
+    m_box->drawStretched(wide);
+    const QColor seen = screenShot().pixelColor(100, 75);
+    const fixtures::Rgb expected = fixtures::referenceRgb(profile, TYPE_RGB_8, green.data());
+    EXPECT_TRUE(fixtures::nearColour(seen, QColor(expected[0], expected[1], expected[2]), 4)) << seen.name().toStdString();
+    EXPECT_FALSE(fixtures::nearColour(seen, QColor(green[0], green[1], green[2]), 16));   // left as stored it is far off
+}
+
+TEST_F(PictureBoxTest, PictureStandsInUntilItsNewSizeArrivesAndOnlyTheNewestSizeIsAskedFor)
+{
+    DeferredProvider deferred;
+    m_box->setProvider(&deferred);
+    auto red = picture("red.bmp", 40, 30, Qt::red);
+    m_box->drawStretched(*red);
+    deferred.answer(0);
+
+    // A drag through sizes: the first is decoded, the others wait, the newest replacing the rest.
+    for (int w : {240, 260, 280}) {
+        place(10, 20, w, 150);
+        m_box->clear();
+        m_box->drawStretched(*red);
+        EXPECT_TRUE(m_box->standingIn());
+        EXPECT_EQ(m_box->displaySize(), QSize(w, 150));
+        EXPECT_EQ(screenShot().pixelColor(w - 2, 75), QColor(Qt::red));
+    }
+    ASSERT_EQ(deferred.pending.size(), 2u);
+    EXPECT_EQ(deferred.pending[1].size, QSize(240, 150));
+    deferred.answer(1);   // the earlier size stands in until the newest comes
+    EXPECT_TRUE(m_box->standingIn());
+    ASSERT_EQ(deferred.pending.size(), 3u);
+    EXPECT_EQ(deferred.pending[2].size, QSize(280, 150));
+    deferred.answer(2);
+    EXPECT_FALSE(m_box->standingIn());
+    EXPECT_EQ(m_box->shownFile(), red->source().file);
+    EXPECT_EQ(m_box->surfaceImage().size(), QSize(280, 150));
+}
+
+TEST_F(PictureBoxTest, AnotherPictureStandsInKeptInShapeOnlyOnABoxThatStaysOnScreen)
+{
+    DeferredProvider deferred;
+    m_box->setProvider(&deferred);
+    auto red = picture("red.bmp", 40, 30, Qt::red);
+    auto blue = picture("blue.bmp", 40, 30, Qt::blue);
+    m_box->drawStretched(*red);
+    deferred.answer(0);
+
+    // The current slot, hidden and shown again around its placing: the red picture
+    // stays up in its shape, inside the new, taller place.
+    m_box->setVisible(false);
+    place(10, 20, 100, 150);
+    m_box->clear();
+    m_box->drawStretched(*blue);
+    m_box->setVisible(true);
+    EXPECT_TRUE(m_box->standingIn());
+    EXPECT_EQ(m_box->shownFile(), "");
+    EXPECT_EQ(screenShot().pixelColor(50, 75), QColor(Qt::red));
+    EXPECT_EQ(screenShot().pixelColor(50, 10), QColor(Qt::black));
+
+    // Hidden across a turn of the event loop, it shows no other picture than its own.
+    m_box->setVisible(false);
+    QCoreApplication::processEvents();
+    m_box->setVisible(true);
+    EXPECT_FALSE(m_box->standingIn());
+    EXPECT_EQ(screenShot().pixelColor(50, 75), QColor(Qt::black));
+    deferred.answer(1);
+    EXPECT_EQ(screenShot().pixelColor(50, 75), QColor(Qt::blue));
+
+    // A hidden slot refilled with another picture is black until it comes.
+    m_box->setVisible(false);
+    QCoreApplication::processEvents();
+    m_box->clear();
+    m_box->drawStretched(*red);
+    EXPECT_FALSE(m_box->standingIn());
+    m_box->setVisible(true);
+    EXPECT_EQ(screenShot().pixelColor(50, 75), QColor(Qt::black));
 }
 
 } // namespace

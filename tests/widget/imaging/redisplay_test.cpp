@@ -1,0 +1,155 @@
+// The windowed view redisplaying while the decoding is held back: a display-mode
+// change, a resize and a click in the image list keep the old picture up until the
+// new one arrives, a step shows no picture but its own, and a drag through many
+// sizes decodes the picture once per size the worker gets to, not once per size.
+#include "imaging/backgroundpictureprovider.h"
+#include "qt/qtformwindow.h"
+#include "qt/qtpicturebox.h"
+#include "settings/settingsfile.h"
+#include "core/texts.h"
+#include "views/form3.h"
+#include "views/host.h"
+
+#include "gateddecoder.h"
+#include "support/imagefixtures.h"
+#include "support/qtwindowhelpers.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class QuietHost : public views::Host {
+public:
+    void showMenu() override {}
+    void exitProgram() override {}
+    void setModeCheck(core::DisplayMode, bool) override {}
+};
+
+class RedisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tree.valid());
+        ASSERT_TRUE(m_tree.makeFolder("pics"));
+        m_settings = std::make_unique<settings::SettingsFile>(m_tree.path("settings.ini"));
+        m_shared.EXE_NAME = texts::ExeName;
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(fixtures::writeImage(QString::fromStdString(file(i)), 96, 72, colours[i], "jpg"));
+            m_colours.push_back(colours[i]);
+            m_gate.colour(file(i), colours[i]);
+        }
+        settings::IniValues v;
+        v.visibleForm = 3;
+        v.hyouziMode = 1;
+        v.path = m_tree.path("pics");
+        v.selectedImage = "0.jpg";
+        ASSERT_TRUE(m_settings->write(v));
+        m_provider = std::make_shared<imaging::BackgroundPictureProvider>(2, 1 << 24, m_gate.decoder());
+        m_env = std::make_unique<core::Environment>(windowtest::environment({m_tree.path()}, 15.0, 15.0, m_provider));
+        m_view = std::make_unique<views::Form3>(m_shared, m_host, *m_env, *m_settings);
+        m_view->Form_Load();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == file(0) && m_provider->idle(); }, 10000));
+    }
+
+    void TearDown() override
+    {
+        m_gate.releaseAll();
+        m_view.reset();
+        m_provider.reset();
+    }
+
+    std::string file(int i) const { return m_tree.path("pics/" + std::to_string(i) + ".jpg"); }
+    qt::QtPictureBox &now() { return dynamic_cast<qt::QtPictureBox &>(*m_view->state().NowPic); }
+    std::string shown() { return m_view->state().NowPic->shownFile(); }
+    // What the current slot paints, as it lands on the window.
+    QColor painted(QPoint at)
+    {
+        QWidget *window = dynamic_cast<qt::QtFormWindow &>(m_view->window()).widget();
+        return window->grab().toImage().pixelColor(now().widget()->geometry().topLeft() + at);
+    }
+    QColor paintedMiddle() { return painted(now().widget()->rect().center()); }
+    bool waitShown(int i) { return QTest::qWaitFor([&] { return shown() == file(i); }, 10000); }
+
+    windowtest::FolderTree m_tree;
+    std::unique_ptr<settings::SettingsFile> m_settings;
+    engine::SharedState m_shared;
+    QuietHost m_host;
+    gated::GatedDecoder m_gate;
+    std::vector<QColor> m_colours;
+    std::shared_ptr<imaging::BackgroundPictureProvider> m_provider;
+    std::unique_ptr<core::Environment> m_env;
+    std::unique_ptr<views::Form3> m_view;
+};
+
+TEST_F(RedisplayTest, ModeChangeKeepsThePictureUpUntilItsNewSizeArrives)
+{
+    const QSize before = now().displaySize();
+    m_gate.holdAll();
+    m_shared.HyouziMode = core::DisplayMode::C;
+    m_view->Lapper(core::Para::Redisplay);
+
+    EXPECT_TRUE(now().visible());
+    EXPECT_TRUE(now().standingIn());
+    EXPECT_EQ(shown(), "");
+    ASSERT_NE(now().displaySize(), before);   // stretched to the place of mode C
+    EXPECT_EQ(paintedMiddle(), m_colours[0]);
+    EXPECT_EQ(painted(QPoint(1, now().widget()->height() / 2)), m_colours[0]);   // the new left edge
+
+    m_gate.releaseAll();
+    ASSERT_TRUE(waitShown(0));
+    EXPECT_FALSE(now().standingIn());
+    EXPECT_EQ(now().surfaceImage().size(), now().displaySize());
+    EXPECT_EQ(paintedMiddle(), m_colours[0]);
+}
+
+TEST_F(RedisplayTest, DragThroughManySizesShowsThePictureThroughoutAndDecodesFew)
+{
+    const int startedBefore = m_gate.startedCount(file(0));
+    m_gate.holdAll();
+    core::FormWindow &window = m_view->window();
+    const double width = window.width();
+    constexpr int Sizes = 30;
+    for (int i = 1; i <= Sizes; ++i) {
+        window.setWidth(width + 15.0 * 7 * i);   // each size lays out and redisplays
+        QCoreApplication::processEvents();
+        ASSERT_EQ(paintedMiddle(), m_colours[0]) << "size " << i;
+    }
+    m_gate.releaseAll();
+    ASSERT_TRUE(waitShown(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_provider->idle(); }, 10000));
+    // The size the worker held, then the last one.
+    EXPECT_LE(m_gate.startedCount(file(0)) - startedBefore, 2);
+    EXPECT_EQ(now().displaySize(), now().widget()->size());
+    EXPECT_EQ(paintedMiddle(), m_colours[0]);
+}
+
+TEST_F(RedisplayTest, ListClickKeepsTheOldPictureUpAndAStepShowsNoneButItsOwn)
+{
+    m_gate.hold(file(3));
+    m_view->controls().List1->setListIndex(3);
+    m_view->Lapper(core::Para::Redisplay);   // as a click in the image list
+    EXPECT_TRUE(now().standingIn());
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(paintedMiddle(), m_colours[0]);
+
+    // Forward and back again: the slot that waits for 3 shows black, never 0.
+    m_view->browser().StepList(core::StepForward);
+    ASSERT_TRUE(waitShown(4));
+    m_view->browser().StepList(core::StepBack);
+    EXPECT_EQ(m_view->controls().List1->listIndex(), 3);
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(now().standingIn());
+    EXPECT_EQ(paintedMiddle(), QColor(Qt::black));
+
+    m_gate.release(file(3));
+    ASSERT_TRUE(waitShown(3));
+    EXPECT_EQ(paintedMiddle(), m_colours[3]);
+}
+
+} // namespace
