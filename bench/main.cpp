@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -45,8 +46,10 @@ bool writeSettings(const QString &workDir, const QString &folder, const QString 
     return file.write(v);
 }
 
-// One fresh start of a measuring program in a child process; adds its figures.
-bool runChild(const QString &program, const QString &mode, const QString &workDir, Figures &figures)
+// One fresh start of a measuring program in a child process; adds its figures,
+// named with the prefix.
+bool runChild(const QString &program, const QString &mode, const QString &prefix, const QString &workDir,
+              Figures &figures)
 {
     // Let the X server finish with the previous run's window before the clock starts.
     QThread::msleep(300);
@@ -64,9 +67,7 @@ bool runChild(const QString &program, const QString &mode, const QString &workDi
         const QList<QByteArray> parts = line.trimmed().split(' ');
         if (parts.size() != 2)
             continue;
-        QString name = QString::fromUtf8(parts[0]);
-        if (mode != "browse")
-            name = "many_" + name;
+        const QString name = prefix + QString::fromUtf8(parts[0]);
         if (name.endsWith("_at_ns"))
             figures[name.chopped(6) + "_s"] << double(parts[1].toLongLong() - startedAt) / 1e9;
         else
@@ -109,22 +110,24 @@ struct Row {
 };
 
 const Row viewerRows[] = {
-    {"first image after start", "first_image_s", "s", "<= 0.20", 3},
+    {"first image after start", "first_image_s", "s", "<= 0.12", 3},
     {"prefetched step, key to painted picture", "prefetched_step_ms", "ms", "<= 17", 1},
-    {"closed loop forward", "closed_loop_forward_per_s", "images/s", ">= 21", 1},
+    {"closed loop forward", "closed_loop_forward_per_s", "images/s", ">= 90% of limit", 1},
     {"closed loop back", "closed_loop_back_per_s", "images/s", "", 1},
     {"keys every 50 ms: keys sent", "keys_sent", "", "", 0},
     {"keys every 50 ms: keys counted", "keys_counted", "", "all", 0},
-    {"keys every 50 ms: last key to last picture", "last_key_to_image_ms", "ms", "prompt", 1},
+    {"keys every 50 ms: last key to last picture", "last_key_to_image_ms", "ms", "<= 1 decode", 1},
     {"keys every 50 ms: stale pictures shown (worst run)", "stale_shows", "", "0", 0, 1.0, true},
-    {"peak resident memory while stepping", "peak_rss_kib", "MiB", "<= 100", 1, 1.0 / 1024},
-    {"many-file folder: first image after start", "many_first_image_s", "s", "<= 0.15", 3},
+    {"peak resident memory while stepping", "peak_rss_kib", "MiB", "<= 90 (1080p)", 1, 1.0 / 1024},
+    {"many-file folder: first image after start", "many_first_image_s", "s", "<= 0.10", 3},
+    {"huge folder: first image after start", "huge_first_image_s", "s", "<= 0.30", 3},
     {"photos, start-up: main entered", "main_entered_s", "s", "", 3},
     {"photos, start-up: application object built", "app_ready_s", "s", "", 3},
     {"photos, start-up: start-up routine returned", "start_returned_s", "s", "", 3},
     {"many files, start-up: main entered", "many_main_entered_s", "s", "", 3},
     {"many files, start-up: application object built", "many_app_ready_s", "s", "", 3},
     {"many files, start-up: start-up routine returned", "many_start_returned_s", "s", "", 3},
+    {"huge folder, start-up: start-up routine returned", "huge_start_returned_s", "s", "", 3},
     {"decodes started in one browsing run", "decodes_started", "", "", 0},
     {"  stopped while running", "decodes_cancelled", "", "", 0},
     {"  dropped before starting", "requests_dropped", "", "", 0},
@@ -168,9 +171,11 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     const QString photosDir = work.path() + "/photos";
     const QString manyDir = work.path() + "/many";
-    if (!QDir().mkpath(photosDir) || !QDir().mkpath(manyDir)
+    const QString hugeDir = work.path() + "/huge";
+    if (!QDir().mkpath(photosDir) || !QDir().mkpath(manyDir) || !QDir().mkpath(hugeDir)
         || !writeSettings(photosDir, w.photos, w.photoNames.first())
-        || !writeSettings(manyDir, w.many, w.manySelected)) {
+        || !writeSettings(manyDir, w.many, w.manySelected)
+        || !writeSettings(hugeDir, w.huge, w.hugeSelected)) {
         std::fprintf(stderr, "cannot write the settings files\n");
         return 1;
     }
@@ -188,8 +193,18 @@ int main(int argc, char **argv)
         }
         for (qsizetype p = 0; p < programs.size(); ++p) {
             Figures &f = figures[std::size_t(p)];
-            if (!runChild(programs[p], "browse", photosDir, f) || !runChild(programs[p], "first", manyDir, f))
+            if (!runChild(programs[p], "browse", "", photosDir, f)
+                || !runChild(programs[p], "first", "many_", manyDir, f)
+                || !runChild(programs[p], "first", "huge_", hugeDir, f))
                 return 1;
+        }
+        // The decoder's scale the picture box used, as this build reports it.
+        const QList<double> widths = figures.front().value("decoder_width");
+        if (!djpeg.isEmpty() && !widths.isEmpty()) {
+            const int eighths = std::clamp(int(widths.first()) * 8 / w.photoWidth, 1, 8);
+            yardstick["decoder_scale_eighths"] << eighths;
+            yardstick["djpeg_decoder_scale_ms"]
+                << timeCommand(djpeg, {"-scale", QString("%1/8").arg(eighths), "-outfile", "/dev/null", reference});
         }
         std::fprintf(stderr, "round %d of %d done\n", r + 1, runs);
     }
@@ -204,12 +219,22 @@ int main(int argc, char **argv)
                 (long long)w.photoNames.size(), minBytes / 1e6, maxBytes / 1e6, qPrintable(w.photos));
     std::printf("  a folder of %d JPEGs (%s each), remembered entry %s\n", w.manyCount,
                 qPrintable(w.manyPictureSize), qPrintable(w.manySelected));
+    std::printf("  a folder of %d of the same, remembered entry %s\n", w.hugeCount, qPrintable(w.hugeSelected));
     std::printf("  full-screen view, display mode B (fit), first entry remembered; %d rounds of fresh starts, medians\n", runs);
     std::printf("Reference, process start included, on %s\n", qPrintable(w.photoNames.first()));
     std::printf("  %-50s", "djpeg -scale 1/4 (ms)");
     printValue(med(yardstick, "djpeg_quarter_ms"), 0);
     std::printf("\n  %-50s", "djpeg, full size (ms)");
     printValue(med(yardstick, "djpeg_full_ms"), 0);
+    const double decoderScaleMs = med(yardstick, "djpeg_decoder_scale_ms");
+    const QString atScale = QString("djpeg -scale %1/8, the picture box's (ms)")
+                                .arg(med(yardstick, "decoder_scale_eighths"));
+    std::printf("\n  %-50s", qPrintable(atScale));
+    printValue(decoderScaleMs, 1);
+    // Two cores, each decoding one picture at that scale after another.
+    const double limit = 2000 / decoderScaleMs;
+    std::printf("\n  %-50s", "two-core limit, 2 / one decode (images/s)");
+    printValue(limit, 1);
     std::printf("\n");
     for (qsizetype p = 0; p < programs.size(); ++p)
         std::printf("Program %lld: %s\n", (long long)p + 1, qPrintable(programs[p]));
@@ -244,5 +269,14 @@ int main(int argc, char **argv)
     ratioRow("many-file folder: first image after start", "many_first_image_s", 1000 / quarter, "<= 2.27");
     ratioRow("closed loop forward, images per run", "closed_loop_forward_per_s", quarter / 1000, ">= 1.39");
     ratioRow("closed loop back, images per run", "closed_loop_back_per_s", quarter / 1000, "");
+    std::printf("Against the two-core limit\n");
+    const auto limitRow = [&](const char *label, const char *figure) {
+        std::printf("  %-50s", label);
+        for (const Figures &f : figures)
+            printValue(100 * med(f, figure) / limit, 0);
+        std::printf("   %-8s %s\n", "%", ">= 90");
+    };
+    limitRow("closed loop forward", "closed_loop_forward_per_s");
+    limitRow("closed loop back", "closed_loop_back_per_s");
     return 0;
 }

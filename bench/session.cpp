@@ -5,7 +5,10 @@
 #include "app/form2.h"
 #include "qt/qtbackend.h"
 #include "core/environment.h"
+#include "engine/firstpicture.h"
 #include "imaging/backgroundpictureprovider.h"
+#include "imaging/jpegscaledecode.h"
+#include "imaging/picturedecode.h"
 #include "qt/qtformwindow.h"
 #include "qt/qtpicturebox.h"
 #include "settings/settingsfile.h"
@@ -107,6 +110,7 @@ public:
         std::printf("first_image_at_ns %lld\n", m_firstShownAt);
         if (m_kind == SessionKind::FirstImage)
             finish(0);
+        reportDecoderScale();
         std::printf("entries %d\n", list().count());
         prefetchedSteps();
         closedLoop();
@@ -300,6 +304,23 @@ private:
         std::printf("stale_shows %d\n", stale);
     }
 
+    // The width the JPEG decoder's own scaling gives the picture on show, on the
+    // way to the size the picture box keeps: what one decode at that scale costs
+    // is the yardstick of the stepping.
+    void reportDecoderScale()
+    {
+        qt::QtPictureBox *box = m_probe.currentBox();
+        const imaging::PictureSource source = imaging::readPictureSource(fileAt(index()));
+        if (!box || source.isNull())
+            return;
+        const QSize kept = box->surfaceImage().size();
+        const QSize stored = imaging::rotates(source.orientation) ? kept.transposed() : kept;
+        const QSize storedPicture = imaging::rotates(source.orientation)
+                                        ? imaging::pictureSize(source).transposed()
+                                        : imaging::pictureSize(source);
+        std::printf("decoder_width %d\n", imaging::jpegDecoderSize(storedPicture, stored).width());
+    }
+
     // What the decoding did over the whole run, where decoding runs in the background.
     void reportDecodes()
     {
@@ -344,8 +365,10 @@ int runSession(int argc, char **argv, SessionKind kind)
     const long long entered = nowNs();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    core::Environment env = qt::systemEnvironment();
     const settings::SettingsFile settingsFile = settings::SettingsFile::inWorkingDirectory();
+    core::Environment env = qt::systemEnvironment([&settingsFile](const std::string &programFolder) {
+        return engine::rememberedPicture(settingsFile, programFolder);
+    });
     app::Form2 form2(env, settingsFile, [] {});
     const long long ready = nowNs();
 

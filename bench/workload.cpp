@@ -19,11 +19,15 @@ constexpr int PhotoH = 4000;
 // Qualities that put the files between about 5 and 10 MB, like camera pictures.
 constexpr int PhotoQualities[] = {80, 83, 86, 88};
 constexpr int ManyCount = 30000;
+constexpr int HugeCount = 100000;
 constexpr int ManyW = 1600;
 constexpr int ManyH = 1200;
 
 QString photoName(int i) { return QString("IMG_%1.jpg").arg(i, 4, 10, QChar('0')); }
-QString manyName(int i) { return QString("P%1.jpg").arg(i, 5, 10, QChar('0')); }
+QString manyName(int i, int count)
+{
+    return QString("P%1.jpg").arg(i, int(QString::number(count).size()), 10, QChar('0'));
+}
 
 bool ensurePhotos(const QString &folder, Workload &out)
 {
@@ -45,31 +49,40 @@ bool ensurePhotos(const QString &folder, Workload &out)
     return true;
 }
 
-bool ensureMany(const QString &root, const QString &folder, Workload &out)
+// A folder of `count` hard links of one small JPEG; false on failure.
+bool ensureLinks(const QString &source, const QString &folder, int count)
+{
+    const QString done = folder + ".done";
+    if (QFileInfo::exists(done))
+        return true;
+    std::fprintf(stderr, "linking %d files into %s\n", count, qPrintable(folder));
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder))
+        return false;
+    const QByteArray from = QFile::encodeName(source);
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray to = QFile::encodeName(folder + "/" + manyName(i, count));
+        if (::link(from.constData(), to.constData()) != 0)
+            return false;
+    }
+    QFile marker(done);
+    return marker.open(QIODevice::WriteOnly);
+}
+
+bool ensureMany(const QString &root, Workload &out)
 {
     const QString source = root + "/many-source.jpg";
     if (!QFileInfo::exists(source)
         && !fixtures::writeNoisyJpeg(source, ManyW, ManyH, 99, 85))
         return false;
-    const QString done = root + "/many.done";
-    if (!QFileInfo::exists(done)) {
-        std::fprintf(stderr, "linking %d files into %s\n", ManyCount, qPrintable(folder));
-        QDir(folder).removeRecursively();
-        if (!QDir().mkpath(folder))
-            return false;
-        const QByteArray from = QFile::encodeName(source);
-        for (int i = 1; i <= ManyCount; ++i) {
-            const QByteArray to = QFile::encodeName(folder + "/" + manyName(i));
-            if (::link(from.constData(), to.constData()) != 0)
-                return false;
-        }
-        QFile marker(done);
-        if (!marker.open(QIODevice::WriteOnly))
-            return false;
-    }
-    out.many = folder;
+    out.many = root + "/many";
+    out.huge = root + "/huge";
+    if (!ensureLinks(source, out.many, ManyCount) || !ensureLinks(source, out.huge, HugeCount))
+        return false;
     out.manyCount = ManyCount;
-    out.manySelected = manyName(ManyCount / 2);
+    out.manySelected = manyName(ManyCount / 2, ManyCount);
+    out.hugeCount = HugeCount;
+    out.hugeSelected = manyName(HugeCount / 2, HugeCount);
     out.manyPictureSize = QString("%1 x %2, %3 KB").arg(ManyW).arg(ManyH)
                               .arg(QFileInfo(source).size() / 1024);
     return true;
@@ -82,11 +95,12 @@ bool prepareWorkload(const QString &root, Workload &out)
     out = Workload();
     out.root = root;
     out.photos = root + "/photos";
+    out.photoWidth = PhotoW;
     if (!ensurePhotos(out.photos, out)) {
         std::fprintf(stderr, "cannot write the photos under %s\n", qPrintable(root));
         return false;
     }
-    if (!ensureMany(root, root + "/many", out)) {
+    if (!ensureMany(root, out)) {
         std::fprintf(stderr, "cannot write the many-file folder under %s\n", qPrintable(root));
         return false;
     }

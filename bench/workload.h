@@ -10,11 +10,15 @@ struct Workload {
     QString root;
     QString photos;              // twelve noisy 6000 x 4000 JPEGs
     QStringList photoNames;      // in list order
+    int photoWidth = 0;          // pixels, as stored
     QList<qint64> photoBytes;
     QString many;                // a folder of many small JPEGs (hard links of one file)
     int manyCount = 0;
     QString manySelected;        // the remembered entry in the middle of it
     QString manyPictureSize;     // "W x H, N KB"
+    QString huge;                // the same, with still more entries
+    int hugeCount = 0;
+    QString hugeSelected;
 };
 
 // Writes what is missing under root; false, with a message on stderr, on failure.

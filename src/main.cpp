@@ -4,6 +4,7 @@
 #include "app/form2.h"
 #include "app/settingslocation.h"
 #include "core/texts.h"
+#include "engine/firstpicture.h"
 #include "qt/exitsignals.h"
 #include "qt/qtbackend.h"
 #include "system/programexit.h"
@@ -58,8 +59,10 @@ int main(int argc, char **argv)
     // The program ends only through its own exit, which saves the settings first.
     app.setQuitOnLastWindowClosed(false);
 
-    core::Environment env = qt::systemEnvironment();
     const settings::SettingsFile settingsFile = app::settingsFileFor(line.desktop);
+    core::Environment env = qt::systemEnvironment([&settingsFile](const std::string &programFolder) {
+        return engine::rememberedPicture(settingsFile, programFolder);
+    });
     app::Form2 form2(env, settingsFile, os::endProgramNow);
     // A logout or a closed terminal ends the program as its Exit button does.
     const qt::ExitSignals exitSignals([&form2] { form2.exitProgram(); });

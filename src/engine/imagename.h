@@ -7,4 +7,9 @@ namespace engine {
 // True when the name ends in one of the picture formats' endings (core::formatOfName).
 bool IsImageName(const std::string &name);
 
+// The full name of an entry of a folder. A folder may end in separators (the
+// root "/", a folder written so in the settings file): the folder part is what
+// stands before them.
+std::string fullNameIn(const std::string &folder, const std::string &name);
+
 } // namespace engine

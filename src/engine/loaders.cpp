@@ -1,5 +1,6 @@
 // The three loaders: decode a list entry and place it in its slot for the display mode.
 #include "engine/engine.h"
+#include "engine/imagename.h"
 #include "engine/placement.h"
 
 namespace engine {
@@ -10,12 +11,7 @@ void Engine::LoadNext(const std::string &name) { load(Loader::Next, name); }
 
 std::string Engine::fullName(const std::string &name) const
 {
-    // A folder may end in separators (the root "/", a folder written so in the
-    // settings file): the folder part is what stands before them.
-    std::string folder = m_shared.path;
-    while (!folder.empty() && folder.back() == '/')
-        folder.pop_back();
-    return folder + "/" + name;
+    return fullNameIn(m_shared.path, name);
 }
 
 void Engine::load(Loader loader, const std::string &name)

@@ -1,6 +1,7 @@
 #include "imaging/backgroundpictureprovider.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace imaging {
@@ -24,13 +25,16 @@ DecodeTaskPtr newTask(const PictureKey &key, const PictureSource &source)
 
 } // namespace
 
-BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cacheBytes, Decoder decoder)
-    : m_cache(cacheBytes),
+BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cacheBytes, Decoder decoder,
+                                                     std::shared_ptr<const ColourTransforms> colours)
+    : m_colours(colours ? std::move(colours) : std::make_shared<const ColourTransforms>()),
+      m_cache(cacheBytes),
       m_schedule(workers),
       m_workers(workers,
                 decoder ? std::move(decoder)
-                        : Decoder([](const PictureSource &source, QSize size, const std::atomic<bool> &cancel) {
-                              return opaquePicture(decodePicture(source, size, &cancel));
+                        : Decoder([colours = m_colours](const PictureSource &source, QSize size,
+                                                        const std::atomic<bool> &cancel) {
+                              return opaquePicture(decodePicture(source, size, &cancel, colours.get()));
                           }),
                 [this](const DecodeTaskPtr &task, QImage image) { finished(task, std::move(image)); })
 {
@@ -41,6 +45,34 @@ BackgroundPictureProvider::~BackgroundPictureProvider()
     // Running decodes stop early; the workers are joined next.
     for (auto &entry : m_jobs)
         entry.second.task->cancelled = true;
+    if (m_early)
+        m_early->cancel();
+}
+
+void BackgroundPictureProvider::prepare(const std::string &file, QSize screen)
+{
+    if (!m_workers.canRun() || file.empty() || screen.isEmpty())
+        return;
+    if (m_early)
+        m_early->cancel();
+    m_early = std::make_shared<EarlyPicture>(file, screen);
+    m_workers.runAside([early = m_early] { early->decode(); });
+}
+
+void BackgroundPictureProvider::answerEarly(Job &job, const PictureSource &source, QSize size)
+{
+    std::shared_ptr<EarlyPicture> early = std::exchange(m_early, nullptr);
+    if (early->file() != source.file) {
+        early->cancel();
+        return;
+    }
+    DecodeWorkers *workers = &m_workers;
+    job.task->make = [early, source, size, colours = m_colours, workers](const std::atomic<bool> &cancel) {
+        const auto share = [workers](std::function<void()> work) { workers->runAside(std::move(work)); };
+        if (std::optional<QImage> made = early->finish(source, size, colours, cancel, share))
+            return opaquePicture(*made);
+        return workers->decoder()(source, size, cancel);
+    };
 }
 
 BackgroundPictureProvider::Counts BackgroundPictureProvider::counts() const
@@ -78,7 +110,11 @@ void BackgroundPictureProvider::request(PictureRequest r)
         }
     }
     m_schedule.ask(key, expectedBytes(r.source, r.size));
-    jobFor(key, r.source).waiters.push_back({std::move(r.deliver), std::move(r.wanted), std::move(r.onScreen)});
+    const bool asked = m_jobs.count(key) > 0;
+    Job &job = jobFor(key, r.source);
+    if (m_early && !asked)
+        answerEarly(job, r.source, r.size);
+    job.waiters.push_back({std::move(r.deliver), std::move(r.wanted), std::move(r.onScreen)});
     dispatch();
 }
 

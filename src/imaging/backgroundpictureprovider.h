@@ -1,12 +1,15 @@
 #pragma once
 
+#include "imaging/colour.h"
 #include "imaging/decodeschedule.h"
 #include "imaging/decodeworkers.h"
+#include "imaging/earlypicture.h"
 #include "imaging/headermemo.h"
 #include "imaging/picturecache.h"
 #include "imaging/pictureprovider.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,12 +26,18 @@ class BackgroundPictureProvider : public PictureProvider {
 public:
     using Decoder = DecodeWorkers::Decoder;
 
-    // No decoder: decodePicture, made opaque for the slots.
-    BackgroundPictureProvider(int workers, long long cacheBytes, Decoder decoder = {});
+    // colours: the display's; none, an sRGB display. No decoder: decodePicture
+    // in those colours, made opaque for the slots.
+    BackgroundPictureProvider(int workers, long long cacheBytes, Decoder decoder = {},
+                              std::shared_ptr<const ColourTransforms> colours = {});
     ~BackgroundPictureProvider() override;
 
     void request(PictureRequest r) override;
     void readAhead(ReadAheadContext context, const std::vector<std::string> &files) override;
+    // Begins decoding the file on a worker before anyone asks (earlypicture.h);
+    // the first request decides: one for this file is answered from it, any
+    // other stops it. screen: pixels.
+    void prepare(const std::string &file, QSize screen);
 
     // What it did so far, for tests and measurements.
     struct Counts {
@@ -58,14 +67,17 @@ private:
     };
 
     Job &jobFor(const PictureKey &key, const PictureSource &source);
+    void answerEarly(Job &job, const PictureSource &source, QSize size);
     void dispatch();
     void dispatchOnce();
     void tellSchedule();
     void finished(const DecodeTaskPtr &task, QImage image);
     bool pinned(const PictureKey &key) const { return m_schedule.pinned(key); }
 
+    const std::shared_ptr<const ColourTransforms> m_colours;
     PictureCache m_cache;
     DecodeSchedule m_schedule;
+    std::shared_ptr<EarlyPicture> m_early;   // prepared, not yet asked for
     HeaderMemo m_headers;
     std::map<PictureKey, Job> m_jobs;   // one per work of the schedule
     int m_cacheHits = 0;

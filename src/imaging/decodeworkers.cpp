@@ -50,31 +50,52 @@ QImage DecodeWorkers::decodeHere(const PictureSource &source, QSize size) const
     return m_decoder(source, size, never);
 }
 
+void DecodeWorkers::startThreads()
+{
+    // Threads start with the first work, so a pipeline that is never asked costs
+    // none; only the GUI thread starts them, and only before it could be tearing them down.
+    while (m_threads.size() < std::size_t(m_threadCount))
+        m_threads.emplace_back([this] { work(); });
+}
+
 void DecodeWorkers::run(DecodeTaskPtr task)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    // Threads start with the first task, so a pipeline that is never asked costs none.
-    while (m_threads.size() < std::size_t(m_threadCount))
-        m_threads.emplace_back([this] { work(); });
-    m_ready.push_back(std::move(task));
+    startThreads();
+    m_ready.push_back({std::move(task), {}});
+    m_workAvailable.notify_one();
+}
+
+void DecodeWorkers::runAside(std::function<void()> work)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_threads.empty())
+        startThreads();   // from the GUI thread: a worker asking has threads started already
+    m_ready.push_front({nullptr, std::move(work)});
     m_workAvailable.notify_one();
 }
 
 void DecodeWorkers::work()
 {
     for (;;) {
-        DecodeTaskPtr task;
+        Item item;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_workAvailable.wait(lock, [this] { return m_stop || !m_ready.empty(); });
             if (m_stop)
                 return;
-            task = std::move(m_ready.front());
+            item = std::move(m_ready.front());
             m_ready.pop_front();
         }
+        if (item.aside) {
+            item.aside();
+            continue;
+        }
+        DecodeTaskPtr task = std::move(item.task);
         QImage image;
         if (!task->cancelled)
-            image = m_decoder(task->source, task->key.size, task->cancelled);
+            image = task->make ? task->make(task->cancelled)
+                               : m_decoder(task->source, task->key.size, task->cancelled);
         {
             // The worker keeps no reference: the task ends its life on the GUI thread.
             std::lock_guard<std::mutex> lock(m_mutex);

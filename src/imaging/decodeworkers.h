@@ -21,10 +21,11 @@ class QSocketNotifier;
 namespace imaging {
 
 // One decode for a worker: the picture at the key's size, and the flag that
-// stops it early.
+// stops it early. A task may bring its own way to make the picture.
 struct DecodeTask {
     PictureKey key;
     PictureSource source;
+    std::function<QImage(const std::atomic<bool> &cancel)> make;   // empty: the workers' decoder
     std::atomic<bool> cancelled{false};
 };
 using DecodeTaskPtr = std::shared_ptr<DecodeTask>;
@@ -50,13 +51,25 @@ public:
     // nothing can come back, decode on the spot instead.
     bool canRun() const { return m_wake >= 0; }
     void run(DecodeTaskPtr task);
+    // Work that helps a task along (a share of its rows, a decode it will
+    // wait for): it goes before the queued tasks, and nothing comes back for it.
+    // May be called from a worker.
+    void runAside(std::function<void()> work);
     QImage decodeHere(const PictureSource &source, QSize size) const;
+    const Decoder &decoder() const { return m_decoder; }
 
     // The worker count a machine gets: both cores of a two-core machine, never
     // more than two, so that memory for pictures in flight stays bounded.
     static int defaultCount();
 
 private:
+    // A task to decode and hand back, or work aside.
+    struct Item {
+        DecodeTaskPtr task;
+        std::function<void()> aside;
+    };
+
+    void startThreads();
     void work();
     void collect();
 
@@ -69,7 +82,7 @@ private:
     // Shared with the workers:
     std::mutex m_mutex;
     std::condition_variable m_workAvailable;
-    std::deque<DecodeTaskPtr> m_ready;
+    std::deque<Item> m_ready;
     std::vector<std::pair<DecodeTaskPtr, QImage>> m_finished;
     bool m_stop = false;
     std::vector<std::thread> m_threads;

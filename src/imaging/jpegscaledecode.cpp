@@ -22,11 +22,42 @@
 #include <cerrno>
 #include <csetjmp>
 #include <memory>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <vector>
 
 namespace imaging {
+
+namespace {
+
+constexpr int FullScale = 8;   // the decoder's scales are M / 8
+
+// A stored size at the decoder's scale M/8, rounded up as the decoder does.
+QSize atDecoderScale(QSize stored, int m)
+{
+    return QSize(int(((long long)stored.width() * m + FullScale - 1) / FullScale),
+                 int(((long long)stored.height() * m + FullScale - 1) / FullScale));
+}
+
+// Smallest M of the decoder's M/8 scales whose result covers the size; the
+// full size when none does.
+int scaleFor(QSize stored, QSize size)
+{
+    for (int m = 1; m < FullScale; ++m) {
+        const QSize scaled = atDecoderScale(stored, m);
+        if (scaled.width() >= size.width() && scaled.height() >= size.height())
+            return m;
+    }
+    return FullScale;
+}
+
+} // namespace
+
+QSize jpegDecoderSize(QSize stored, QSize atLeast)
+{
+    return atDecoderScale(stored, scaleFor(stored, atLeast));
+}
 
 #ifdef PITORIKA_SCANLINE_JPEG
 
@@ -145,22 +176,8 @@ void quiet(j_common_ptr) {}
 
 } // extern "C"
 
-constexpr int FullScale = 8;   // the decoder's scales are M / 8
 constexpr unsigned MarkerLimit = 0xFFFF;   // a marker's whole payload
 constexpr int RgbBytes = 3, CmykBytes = 4;
-
-// Smallest M of the decoder's M/8 scales whose result covers the size; the
-// full size when none does.
-int scaleFor(JDIMENSION w, JDIMENSION h, QSize size)
-{
-    for (int m = 1; m < FullScale; ++m) {
-        const long long sw = ((long long)w * m + 7) / 8;
-        const long long sh = ((long long)h * m + 7) / 8;
-        if (sw >= size.width() && sh >= size.height())
-            return m;
-    }
-    return FullScale;
-}
 
 JpegColour colourOf(const jpeg_decompress_struct &cinfo)
 {
@@ -171,6 +188,10 @@ JpegColour colourOf(const jpeg_decompress_struct &cinfo)
 }
 
 enum class Outcome { Done, Failed, NotHandled };
+
+// Where the decoder's rows go: into the resampler, to come out at the size
+// asked for, or straight into a picture at the decoder's own scale.
+enum class Target { Resampled, DecoderScale };
 
 // What the decode leaves behind for the caller: all of it is owned outside
 // the jump point, so that no destructor is skipped when the decoder gives up.
@@ -187,7 +208,8 @@ struct Decoding {
 // Between the jump point and a jump back only plain data lives: the picture,
 // the buffers and the resampler are the caller's.
 Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors &errors, Source &source,
-                  QSize size, const ColourTransforms &colours, Decoding &d, const std::atomic<bool> *cancel)
+                  QSize size, Target target, const ColourTransforms &colours, Decoding &d,
+                  const std::atomic<bool> *cancel)
 {
     if (setjmp(errors.jump))
         return Outcome::Failed;
@@ -199,7 +221,10 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
         return Outcome::Failed;
     d.colour = colourOf(cinfo);
     d.cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.scale_num = unsigned(scaleFor(cinfo.image_width, cinfo.image_height, size));
+    // CMYK becomes RGB in the display's colours, which only a resampled decode is given.
+    if (d.cmyk && target == Target::DecoderScale)
+        return Outcome::NotHandled;
+    cinfo.scale_num = unsigned(scaleFor(QSize(int(cinfo.image_width), int(cinfo.image_height)), size));
     cinfo.scale_denom = FullScale;
     // Grey pictures are spread to RGB by the decoder; CMYK is turned into RGB here.
     cinfo.out_color_space = d.cmyk ? JCS_CMYK : JCS_RGB;
@@ -210,9 +235,20 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
     if (cinfo.output_components != (d.cmyk ? CmykBytes : RgbBytes))
         return Outcome::NotHandled;
 
-    d.out = QImage(size, QImage::Format_RGB888);
+    d.out = QImage(target == Target::DecoderScale ? scaled : size, QImage::Format_RGB888);
     if (d.out.isNull())
         return Outcome::Failed;
+    if (target == Target::DecoderScale) {
+        // Straight into the picture's rows.
+        lib.startDecompress(&cinfo);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            if (cancel && *cancel)
+                return Outcome::Failed;
+            JSAMPROW row = d.out.scanLine(int(cinfo.output_scanline));
+            lib.readScanlines(&cinfo, &row, 1);
+        }
+        return Outcome::Done;
+    }
     d.resampler = std::make_unique<StreamingResampler>(scaled, d.out);
     if (d.cmyk)
         d.toRgb = colours.cmyk(d.colour.profile, d.colour.adobe);
@@ -243,21 +279,15 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
     return Outcome::Done;
 }
 
-} // namespace
-
-ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const ColourTransforms &colours,
-                            const std::atomic<bool> *cancel)
+// One decode of the file in the given way; nothing when the file cannot be opened.
+std::optional<Outcome> decodeFile(const std::string &file, QSize size, Target target,
+                                  const ColourTransforms &colours, Decoding &decoding,
+                                  const std::atomic<bool> *cancel)
 {
-    ScaledJpeg result;
     const JpegLibrary &lib = JpegLibrary::instance();
-    if (!lib.loaded() || size.isEmpty())
-        return result;
-
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.handled = true;
-        return result;
-    }
+    if (fd < 0)
+        return std::nullopt;
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     std::vector<JOCTET> block(ReadBlock);
     Source source{};
@@ -277,10 +307,22 @@ ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const ColourTra
     errors.pub.error_exit = errorExit;
     errors.pub.output_message = quiet;
 
-    Decoding decoding;
-    const Outcome outcome = runDecode(lib, cinfo, errors, source, size, colours, decoding, cancel);
+    const Outcome outcome = runDecode(lib, cinfo, errors, source, size, target, colours, decoding, cancel);
     lib.destroyDecompress(&cinfo);
     ::close(fd);
+    return outcome;
+}
+
+} // namespace
+
+ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const ColourTransforms &colours,
+                            const std::atomic<bool> *cancel)
+{
+    ScaledJpeg result;
+    if (!JpegLibrary::instance().loaded() || size.isEmpty())
+        return result;
+    Decoding decoding;
+    const std::optional<Outcome> outcome = decodeFile(file, size, Target::Resampled, colours, decoding, cancel);
     if (outcome == Outcome::NotHandled)
         return result;
     result.handled = true;
@@ -293,11 +335,37 @@ ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const ColourTra
     return result;
 }
 
+DecoderScaledJpeg decodeJpegAtDecoderScale(const std::string &file, QSize atLeast,
+                                           const std::atomic<bool> *cancel)
+{
+    DecoderScaledJpeg result;
+    if (!JpegLibrary::instance().loaded() || atLeast.isEmpty())
+        return result;
+    // No colours are applied on this way: any will do.
+    static const ColourTransforms unused;
+    Decoding decoding;
+    const std::optional<Outcome> outcome =
+        decodeFile(file, atLeast, Target::DecoderScale, unused, decoding, cancel);
+    if (outcome == Outcome::NotHandled)
+        return result;
+    result.handled = true;
+    if (outcome == Outcome::Done) {
+        result.image = decoding.out;
+        result.profile = decoding.colour.profile;
+    }
+    return result;
+}
+
 #else
 
 ScaledJpeg decodeJpegScaled(const std::string &, QSize, const ColourTransforms &, const std::atomic<bool> *)
 {
     return ScaledJpeg();
+}
+
+DecoderScaledJpeg decodeJpegAtDecoderScale(const std::string &, QSize, const std::atomic<bool> *)
+{
+    return DecoderScaledJpeg();
 }
 
 #endif

@@ -4,7 +4,9 @@
 #include <QSize>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace imaging {
 
@@ -25,5 +27,21 @@ struct ScaledJpeg {
 // library on the system. Thread-safe; stops soon after cancel is set.
 ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const ColourTransforms &colours,
                             const std::atomic<bool> *cancel);
+
+// The size the decoder's own scaling brings a picture stored at `stored` to when
+// at least `atLeast` is wanted: its smallest M/8 scale that covers it, or the
+// full size when none does.
+QSize jpegDecoderSize(QSize stored, QSize atLeast);
+
+// A JPEG decoded only as far as the decoder's own scaling, for when the size it
+// is wanted at is not known yet: the picture at jpegDecoderSize(stored, atLeast),
+// as stored, 24-bit RGB in the colours of its file, and the profile it embeds.
+struct DecoderScaledJpeg {
+    bool handled = false;   // false: not a JPEG this way takes (no JPEG library, CMYK)
+    QImage image;           // null when handled: the file could not be decoded, or cancel was set
+    std::vector<std::uint8_t> profile;
+};
+DecoderScaledJpeg decodeJpegAtDecoderScale(const std::string &file, QSize atLeast,
+                                           const std::atomic<bool> *cancel);
 
 } // namespace imaging

@@ -41,22 +41,6 @@ static_assert(unsigned(QImageIOHandler::TransformationMirror) == PictureSource::
               && unsigned(QImageIOHandler::TransformationFlip) == PictureSource::Flip
               && unsigned(QImageIOHandler::TransformationRotate90) == PictureSource::QuarterTurn);
 
-bool rotates(unsigned orientation)
-{
-    return orientation & PictureSource::QuarterTurn;
-}
-
-QImage applyOrientation(const QImage &image, unsigned orientation)
-{
-    QImage out = image;
-    const bool mirror = orientation & PictureSource::Mirror;
-    const bool flip = orientation & PictureSource::Flip;
-    if (mirror || flip)
-        out = out.mirrored(mirror, flip);
-    if (rotates(orientation))
-        out = out.transformed(QTransform().rotate(90));
-    return out;
-}
 
 QByteArray readerFormat(PictureFormat format)
 {
@@ -159,6 +143,23 @@ ReadPicture readWithToolkit(const PictureSource &source)
 
 } // namespace
 
+bool rotates(unsigned orientation)
+{
+    return orientation & PictureSource::QuarterTurn;
+}
+
+QImage uprightPicture(const QImage &stored, unsigned orientation)
+{
+    QImage out = stored;
+    const bool mirror = orientation & PictureSource::Mirror;
+    const bool flip = orientation & PictureSource::Flip;
+    if (mirror || flip)
+        out = out.mirrored(mirror, flip);
+    if (rotates(orientation))
+        out = out.transformed(QTransform().rotate(90));
+    return out;
+}
+
 PictureSource readPictureSource(const std::string &file)
 {
     ensureAllocationLimit();
@@ -222,13 +223,13 @@ QImage decodePicture(const PictureSource &source, QSize target, const std::atomi
         if (scaled.handled) {
             if (scaled.image.isNull() || (cancel && *cancel))
                 return QImage();
-            return applyOrientation(scaled.image, source.orientation);
+            return uprightPicture(scaled.image, source.orientation);
         }
     }
     ReadPicture read = readWithToolkit(source);
     if (read.image.isNull() || (cancel && *cancel))
         return QImage();
-    QImage image = applyOrientation(read.image, source.orientation);
+    QImage image = uprightPicture(read.image, source.orientation);
     read.image = QImage();
     image = image.size() == target ? inWorkingFormat(image) : resample(image, target);
     if (cancel && *cancel)

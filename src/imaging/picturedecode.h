@@ -18,6 +18,12 @@ using core::PictureSource;
 // The upright size of the picture.
 inline QSize pictureSize(const PictureSource &source) { return QSize(source.width, source.height); }
 
+// Whether the orientation turns the stored picture by a quarter: its stored
+// size is then the upright one transposed.
+bool rotates(unsigned orientation);
+// The picture as stored, turned upright by the orientation.
+QImage uprightPicture(const QImage &stored, unsigned orientation);
+
 // Largest picture, in pixels, that is accepted at all; bigger ones count as
 // unreadable instead of exhausting memory.
 inline constexpr long long MaxPicturePixels = 120LL * 1000 * 1000;

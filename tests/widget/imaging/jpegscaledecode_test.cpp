@@ -184,3 +184,31 @@ TEST_F(JpegScaleTest, CancelledDecodeGivesNothing)
 }
 
 } // namespace
+
+namespace {
+
+struct DecoderSizeRow {
+    QSize stored;
+    QSize atLeast;
+    QSize decoded;
+};
+
+class JpegDecoderSize : public ::testing::TestWithParam<DecoderSizeRow> {};
+
+TEST_P(JpegDecoderSize, IsTheSmallestEighthThatCoversRoundedUp)
+{
+    EXPECT_EQ(imaging::jpegDecoderSize(GetParam().stored, GetParam().atLeast), GetParam().decoded);
+}
+
+const DecoderSizeRow decoderSizeRows[] = {
+    {{6000, 4000}, {1920, 1280}, {2250, 1500}},
+    {{6000, 4000}, {1620, 1080}, {2250, 1500}},
+    {{6000, 4000}, {750, 10}, {750, 500}},
+    {{1001, 1001}, {126, 1}, {126, 126}},       // 1001 / 8 rounds up
+    {{1600, 1200}, {1440, 1080}, {1600, 1200}},
+    {{1600, 1200}, {1920, 1440}, {1600, 1200}},  // beyond the picture: the full size
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, JpegDecoderSize, ::testing::ValuesIn(decoderSizeRows));
+
+} // namespace

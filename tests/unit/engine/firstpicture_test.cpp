@@ -1,0 +1,57 @@
+#include "engine/firstpicture.h"
+#include "engine/imagename.h"
+
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct JoinRow {
+    const char *folder;
+    const char *full;
+};
+
+class FullNameIn : public ::testing::TestWithParam<JoinRow> {};
+
+TEST_P(FullNameIn, JoinsWithOneSeparator)
+{
+    EXPECT_EQ(engine::fullNameIn(GetParam().folder, "a.jpg"), GetParam().full);
+}
+
+const JoinRow joinRows[] = {
+    {"/pics", "/pics/a.jpg"}, {"/pics/", "/pics/a.jpg"}, {"/pics//", "/pics/a.jpg"}, {"/", "/a.jpg"}, {"", "/a.jpg"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FullNameIn, ::testing::ValuesIn(joinRows));
+
+class RememberedPicture : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    std::string remembered(const std::string &folder, const std::string &image)
+    {
+        const settings::SettingsFile file(m_dir.filePath("settings.ini"));
+        settings::IniValues v;
+        v.visibleForm = 1;
+        v.path = folder;
+        v.selectedImage = image;
+        EXPECT_TRUE(file.write(v));
+        return engine::rememberedPicture(file, "/program");
+    }
+
+    testsupport::TempDir m_dir;
+};
+
+TEST_F(RememberedPicture, IsTheRememberedPictureOfTheRememberedFolder)
+{
+    EXPECT_EQ(remembered("/pics/", "IMG_1.JPG"), "/pics/IMG_1.JPG");
+    EXPECT_EQ(remembered("/pics", "readme.txt"), "");   // not a picture's name
+    EXPECT_EQ(remembered("/pics", ""), "");             // nothing was selected
+    // No settings file at all: the default names no picture.
+    EXPECT_EQ(engine::rememberedPicture(settings::SettingsFile(m_dir.filePath("none.ini")), "/program"), "");
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// The picture a start shows first, decoded before its size is known.
+#include "imaging/backgroundpictureprovider.h"
+
+#include "gateddecoder.h"
+#include "support/imagefixtures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using imaging::BackgroundPictureProvider;
+using imaging::PictureRequest;
+using imaging::PictureSource;
+
+namespace {
+
+class EarlyPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_gate.decodeFiles();   // the usual way decodes for real, and counts
+        m_provider = std::make_unique<BackgroundPictureProvider>(2, 1 << 24, m_gate.decoder());
+    }
+
+    // Quarters red, green / blue, yellow as stored, with an orientation tag.
+    PictureSource jpeg(const char *name, int w, int h, int orientation = 1)
+    {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(fixtures::writeJpegWithOrientation(
+            path, fixtures::quarters(w, h, Qt::red, Qt::green, Qt::blue, Qt::yellow), orientation));
+        const PictureSource source = imaging::readPictureSource(path.toStdString());
+        EXPECT_FALSE(source.isNull());
+        return source;
+    }
+
+    QImage ask(const PictureSource &source, QSize size)
+    {
+        QImage answer;
+        bool answered = false;
+        PictureRequest r;
+        r.source = source;
+        r.size = size;
+        r.deliver = [&](const QImage &image) {
+            answer = image;
+            answered = true;
+        };
+        m_provider->request(std::move(r));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_provider->idle(); }, 10000));
+        return answer;
+    }
+
+    static bool near(const QImage &image, QPoint at, QColor colour)
+    {
+        return fixtures::nearColour(image.pixelColor(at), colour, fixtures::JpegTolerance);
+    }
+
+    QTemporaryDir m_dir;
+    gated::GatedDecoder m_gate;
+    std::unique_ptr<BackgroundPictureProvider> m_provider;
+};
+
+TEST_F(EarlyPictureTest, FirstRequestForThePreparedPictureIsMadeFromTheEarlyDecode)
+{
+    const PictureSource first = jpeg("first.jpg", 1600, 1200);
+    m_provider->prepare(first.file, QSize(400, 300));
+    const QImage shown = ask(first, QSize(360, 270));
+    ASSERT_EQ(shown.size(), QSize(360, 270));
+    EXPECT_TRUE(near(shown, {40, 40}, Qt::red));
+    EXPECT_TRUE(near(shown, {320, 40}, Qt::green));
+    EXPECT_TRUE(near(shown, {40, 230}, Qt::blue));
+    EXPECT_TRUE(near(shown, {320, 230}, Qt::yellow));
+    EXPECT_EQ(m_gate.startedCount(first.file), 0);   // the usual way never ran
+    // It serves once: the next request decodes the usual way.
+    ask(first, QSize(200, 150));
+    EXPECT_EQ(m_gate.startedCount(first.file), 1);
+}
+
+TEST_F(EarlyPictureTest, TurnsAPictureStoredOnItsSideUpright)
+{
+    // Orientation 6: the stored picture is turned a quarter clockwise to stand upright.
+    const PictureSource first = jpeg("turned.jpg", 800, 600, 6);
+    ASSERT_EQ(imaging::pictureSize(first), QSize(600, 800));
+    m_provider->prepare(first.file, QSize(300, 300));
+    const QImage shown = ask(first, QSize(225, 300));
+    ASSERT_EQ(shown.size(), QSize(225, 300));
+    const QImage usual = imaging::decodePicture(first, QSize(225, 300));
+    for (const QPoint at : {QPoint(30, 30), QPoint(190, 30), QPoint(30, 270), QPoint(190, 270)})
+        EXPECT_TRUE(near(shown, at, usual.pixelColor(at))) << at.x() << ',' << at.y();
+    EXPECT_EQ(m_gate.startedCount(first.file), 0);
+}
+
+TEST_F(EarlyPictureTest, AnotherFirstPictureOrALargerSizeIsDecodedTheUsualWay)
+{
+    const PictureSource prepared = jpeg("prepared.jpg", 800, 600);
+    const PictureSource other = jpeg("other.jpg", 800, 600);
+    m_provider->prepare(prepared.file, QSize(200, 150));
+    EXPECT_FALSE(ask(other, QSize(200, 150)).isNull());
+    EXPECT_EQ(m_gate.startedCount(other.file), 1);
+    EXPECT_FALSE(ask(prepared, QSize(200, 150)).isNull());
+    EXPECT_EQ(m_gate.startedCount(prepared.file), 1);   // the first request went elsewhere
+
+    // Decoded to cover a small screen, it cannot make a larger picture.
+    m_provider->prepare(prepared.file, QSize(100, 75));
+    const QImage large = ask(prepared, QSize(700, 525));
+    EXPECT_EQ(large.size(), QSize(700, 525));
+    EXPECT_EQ(m_gate.startedCount(prepared.file), 2);
+}
+
+TEST_F(EarlyPictureTest, ProviderGoneWhileThePreparedPictureDecodesIsHarmless)
+{
+    const PictureSource first = jpeg("first.jpg", 1600, 1200);
+    m_provider->prepare(first.file, QSize(400, 300));
+    PictureRequest r;
+    r.source = first;
+    r.size = QSize(360, 270);
+    r.deliver = [](const QImage &) { ADD_FAILURE() << "answered after the provider was gone"; };
+    m_provider->request(std::move(r));
+    m_provider.reset();
+}
+
+} // namespace
