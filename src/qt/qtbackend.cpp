@@ -45,7 +45,7 @@ imaging::PictureProvider &QtBackend::pictureProvider() const
     return m_pictures ? *m_pictures : imaging::directPictureProvider();
 }
 
-core::Environment systemEnvironment()
+core::Environment systemEnvironment(const FirstPicture &firstPicture)
 {
     core::ScreenMetrics screen;
     if (const QScreen *primary = QGuiApplication::primaryScreen())
@@ -53,17 +53,16 @@ core::Environment systemEnvironment()
     // Room for two screens' worth of pictures read ahead, in device pixels.
     const long long cacheBytes = 2LL * 4 * screen.widthPx * screen.heightPx;
     // Pictures come in the monitor's colours when the display says what they are, else in sRGB.
-    imaging::BackgroundPictureProvider::Decoder decoder;
-    if (const imaging::IccProfile monitor = displayProfile(); !monitor.empty()) {
-        auto colours = std::make_shared<const imaging::ColourTransforms>(monitor);
-        decoder = [colours](const imaging::PictureSource &source, QSize size, const std::atomic<bool> &cancel) {
-            return imaging::opaquePicture(imaging::decodePicture(source, size, &cancel, colours.get()));
-        };
-    }
+    std::shared_ptr<const imaging::ColourTransforms> colours;
+    if (const imaging::IccProfile monitor = displayProfile(); !monitor.empty())
+        colours = std::make_shared<const imaging::ColourTransforms>(monitor);
     auto pictures = std::make_shared<imaging::BackgroundPictureProvider>(
-        imaging::BackgroundPictureProvider::defaultWorkers(), cacheBytes, std::move(decoder));
-    return core::Environment(screen, os::systemDrives(),
-                             QCoreApplication::applicationDirPath().toStdString(),
+        imaging::BackgroundPictureProvider::defaultWorkers(), cacheBytes,
+        imaging::BackgroundPictureProvider::Decoder(), std::move(colours));
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    if (firstPicture)
+        pictures->prepare(firstPicture(programFolder), QSize(screen.widthPx, screen.heightPx));
+    return core::Environment(screen, os::systemDrives(), programFolder,
                              std::make_shared<QtBackend>(std::move(pictures), true));
 }
 

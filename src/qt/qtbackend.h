@@ -2,7 +2,9 @@
 
 #include "core/environment.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace imaging { class PictureProvider; }
 
@@ -30,10 +32,14 @@ private:
     bool m_followScreens;
 };
 
+// Given the program's folder, the picture the start will likely show first; "" none.
+using FirstPicture = std::function<std::string(const std::string &programFolder)>;
+
 // The running machine as the program sees it: the primary screen, then the screen
 // each window shows on, the mounted drives, the folder holding the executable,
-// pictures decoded on worker threads in the display's colours. Needs a running
+// pictures decoded on worker threads in the display's colours. The first picture's
+// decoding begins at once, while the windows are still to be built. Needs a running
 // QApplication.
-core::Environment systemEnvironment();
+core::Environment systemEnvironment(const FirstPicture &firstPicture = {});
 
 } // namespace qt
