@@ -78,7 +78,7 @@ void Form2::IniWrite()
         v.top = w.top();
         v.left = w.left();
     }
-    m_settings.write(v);   // a failed write is not reported; the program still ends
+    m_settings.write(v);   // a failed write says so once on stderr; the program still ends
 }
 
 void Form2::exitProgram()
