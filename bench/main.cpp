@@ -1,6 +1,8 @@
 // Measures the viewer on a generated workload: start-up, stepping and memory,
 // with djpeg on the same file as the yardstick. Run it under a real X server:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" pitorika_bench [--runs N] [--workload DIR]
+// or, for the memory that stepping through any folder costs (the generated hostile
+// files: broken, cut and bomb pictures), [--hostile | --folder DIR].
 // The measured runs are child processes of this one, each a fresh program start.
 #include "session.h"
 #include "stats.h"
@@ -34,13 +36,14 @@ long long nowNs()
                std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// A working folder whose settings file opens the full-screen view in mode B on one picture.
-bool writeSettings(const QString &workDir, const QString &folder, const QString &image)
+// A working folder whose settings file opens the full-screen view on one picture, in
+// mode B unless told otherwise.
+bool writeSettings(const QString &workDir, const QString &folder, const QString &image, int hyouziMode = 1)
 {
     settings::SettingsFile file((workDir + "/" + texts::SettingsFileName).toStdString());
     settings::IniValues v;
     v.visibleForm = 1;
-    v.hyouziMode = 1;
+    v.hyouziMode = hyouziMode;
     v.path = folder.toStdString();
     v.selectedImage = image.toStdString();
     return file.write(v);
@@ -142,20 +145,56 @@ void printValue(double value, int decimals)
         std::printf(" %10.*f", decimals, value);
 }
 
+// Fresh starts in the full-screen view, mode C, each stepping once through the folder;
+// the worst peak of resident memory. The figure that holds whatever the files claim.
+int stepThrough(const QStringList &programs, const QString &folder, int runs)
+{
+    QTemporaryDir work;
+    if (!writeSettings(work.path(), folder, QString(), 2)) {
+        std::fprintf(stderr, "cannot write the settings file\n");
+        return 1;
+    }
+    std::vector<Figures> figures(std::size_t(programs.size()));
+    for (int r = 0; r < runs; ++r) {
+        for (qsizetype p = 0; p < programs.size(); ++p) {
+            if (!runChild(programs[p], "step", "", work.path(), figures[std::size_t(p)]))
+                return 1;
+        }
+        std::fprintf(stderr, "round %d of %d done\n", r + 1, runs);
+    }
+    std::printf("Stepping once through %s (%.0f entries), full-screen view, display mode C; %d fresh starts\n",
+                qPrintable(folder), med(figures.front(), "entries"), runs);
+    for (qsizetype p = 0; p < programs.size(); ++p) {
+        const Figures &f = figures[std::size_t(p)];
+        const QList<double> reached = f.value("entries_reached");
+        std::printf("  program %lld: %s\n", (long long)p + 1, qPrintable(programs[p]));
+        std::printf("    %-48s %10.0f\n", "entries reached (fewest in a run)",
+                    reached.isEmpty() ? std::nan("") : *std::min_element(reached.begin(), reached.end()));
+        std::printf("    %-48s %10.1f   MiB      <= 150 at 1920 x 1080\n", "peak resident memory (worst run)",
+                    worst(f, "peak_rss_kib") / 1024);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
-        const bool browse = std::strcmp(argv[2], "browse") == 0;
-        return bench::runSession(argc, argv, browse ? bench::SessionKind::Browse
-                                                   : bench::SessionKind::FirstImage);
+        const bench::SessionKind kind = std::strcmp(argv[2], "browse") == 0 ? bench::SessionKind::Browse
+                                        : std::strcmp(argv[2], "step") == 0 ? bench::SessionKind::StepThrough
+                                                                            : bench::SessionKind::FirstImage;
+        return bench::runSession(argc, argv, kind);
     }
 
     QCoreApplication app(argc, argv);
     int runs = 5;
     QString root = QDir::tempPath() + "/pitorika-bench";
     QStringList programs = {QCoreApplication::applicationFilePath()};
+    QString folder;   // step once through this folder instead of the workload
+    bool hostile = false;
+    for (int i = 1; i < argc; ++i)
+        hostile = hostile || std::strcmp(argv[i], "--hostile") == 0;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[++i]));
@@ -163,7 +202,16 @@ int main(int argc, char **argv)
             root = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--versus") == 0)
             programs << QString::fromLocal8Bit(argv[++i]);   // another build's pitorika_bench
+        else if (std::strcmp(argv[i], "--folder") == 0)
+            folder = QString::fromLocal8Bit(argv[++i]);
     }
+    if (hostile) {
+        folder = root + "/hostile";
+        if (!bench::prepareHostileFolder(folder))
+            return 1;
+    }
+    if (!folder.isEmpty())
+        return stepThrough(programs, folder, runs);
 
     bench::Workload w;
     if (!bench::prepareWorkload(root, w))

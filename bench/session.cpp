@@ -103,6 +103,13 @@ public:
 
     void run()
     {
+        if (m_kind == SessionKind::StepThrough) {
+            std::printf("entries %d\n", list().count());
+            stepThrough();
+            std::printf("entries_reached %d\n", index() + 1);
+            std::printf("peak_rss_kib %lld\n", peakRssKib());
+            finish(0);
+        }
         if (!waitFor([this] { return m_firstShownAt != 0; }, 30000)) {
             std::printf("error first image never shown\n");
             finish(1);
@@ -319,6 +326,18 @@ private:
                                         ? imaging::pictureSize(source).transposed()
                                         : imaging::pictureSize(source);
         std::printf("decoder_width %d\n", imaging::jpegDecoderSize(storedPicture, stored).width());
+    }
+
+    // Every entry in turn, as a user who looks at each picture until it shows, or for
+    // a while when it never does: what decoding a folder of any files costs.
+    void stepThrough()
+    {
+        for (int i = 0; i < list().count(); ++i) {
+            if (i > 0)
+                postKey(keyTarget(), false);   // wherever the focus went meanwhile
+            waitFor([&] { return index() == i && slotFile(view().state().NowPic) == fileAt(i); }, 2000);
+        }
+        settle(1000);
     }
 
     // What the decoding did over the whole run, where decoding runs in the background.

@@ -9,6 +9,7 @@ namespace bench {
 enum class SessionKind {
     FirstImage,   // start, report when the remembered picture shows, end
     Browse,       // also step through the folder in the ways the figures need
+    StepThrough,  // step once through every entry, whatever the files hold, and report memory
 };
 
 int runSession(int argc, char **argv, SessionKind kind);

@@ -107,4 +107,18 @@ bool prepareWorkload(const QString &root, Workload &out)
     return true;
 }
 
+bool prepareHostileFolder(const QString &folder)
+{
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder))
+        return false;
+    for (const fixtures::HostileFile &f : fixtures::hostileFiles()) {
+        if (!f.write(folder + "/" + f.name)) {
+            std::fprintf(stderr, "cannot write %s in %s\n", f.name, qPrintable(folder));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace bench

@@ -24,4 +24,7 @@ struct Workload {
 // Writes what is missing under root; false, with a message on stderr, on failure.
 bool prepareWorkload(const QString &root, Workload &out);
 
+// Writes the hostile picture files of the fixtures into folder, afresh.
+bool prepareHostileFolder(const QString &folder);
+
 } // namespace bench

@@ -34,6 +34,18 @@ void put32(QByteArray &out, quint32 v)
     put16(out, int(v >> 16));
 }
 
+void put16be(QByteArray &out, int v)
+{
+    out.append(char((v >> 8) & 0xFF));
+    out.append(char(v & 0xFF));
+}
+
+void put32be(QByteArray &out, quint32 v)
+{
+    put16be(out, int(v >> 16));
+    put16be(out, int(v & 0xFFFF));
+}
+
 QByteArray encodeJpeg(const QImage &image, int quality)
 {
     QByteArray bytes;
@@ -312,6 +324,250 @@ bool writeHugeHeaderGif(const QString &path, int w, int h)
     out.append(gifPixelData({}));   // a clear and an end code: no pixels at all
     out.append(char(0x3B));
     return writeBytes(path, out);
+}
+
+namespace {
+
+// A JPEG of one grey component in which every block is flat: one-symbol Huffman
+// tables make a block two bits (one in a DC-only progressive scan), so a picture of
+// any size stays small on disk. keep is the share of the coded data written; less
+// than all cuts the file there.
+QByteArray flatGreyJpeg(int w, int h, bool progressive, double keep = 1.0)
+{
+    QByteArray out("\xFF\xD8", 2);
+    out.append("\xFF\xDB", 2);   // quantisation table 0, all ones
+    put16be(out, 2 + 1 + 64);
+    out.append(char(0));
+    out.append(QByteArray(64, char(1)));
+    out.append(progressive ? "\xFF\xC2" : "\xFF\xC0", 2);   // frame: one component, no subsampling
+    put16be(out, 8 + 3);
+    out.append(char(8));
+    put16be(out, h);
+    put16be(out, w);
+    out.append("\x01\x01\x11\x00", 4);
+    out.append("\xFF\xC4", 2);   // DC and AC table 0: category 0 and end of block, one bit each
+    put16be(out, 2 + 2 * (1 + 16 + 1));
+    for (const char tableClass : {char(0x00), char(0x10)}) {
+        out.append(tableClass);
+        QByteArray counts(16, '\0');
+        counts[0] = 1;
+        out.append(counts);
+        out.append(char(0));
+    }
+    out.append("\xFF\xDA", 2);   // scan: all coefficients, or the DC ones of a progressive frame
+    put16be(out, 6 + 2);
+    out.append("\x01\x01\x00\x00", 4);
+    out.append(char(progressive ? 0 : 63));
+    out.append(char(0));
+    const long long blocks = ((w + 7) / 8LL) * ((h + 7) / 8LL);
+    const long long bytes = (blocks * (progressive ? 1 : 2) + 7) / 8;
+    out.append(QByteArray(qsizetype(double(bytes) * keep), '\0'));
+    if (keep >= 1.0)
+        out.append("\xFF\xD9", 2);
+    return out;
+}
+
+// A JPEG header that claims a size and ends before any coded data.
+QByteArray jpegHeaderOnly(int w, int h)
+{
+    QByteArray full = flatGreyJpeg(8, 8, false);
+    const qsizetype frame = full.indexOf("\xFF\xC0");
+    full[frame + 5] = char((h >> 8) & 0xFF);
+    full[frame + 6] = char(h & 0xFF);
+    full[frame + 7] = char((w >> 8) & 0xFF);
+    full[frame + 8] = char(w & 0xFF);
+    return full.left(full.indexOf("\xFF\xDA"));
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void pngChunk(QByteArray &out, const char *type, const QByteArray &data)
+{
+    put32be(out, quint32(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    out.append(typed);
+    put32be(out, crc32(typed));
+}
+
+// A black PNG of one bit a pixel: its deflated rows are a few kilobytes for millions of pixels.
+QByteArray blackPng(int w, int h)
+{
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    put32be(header, quint32(w));
+    put32be(header, quint32(h));
+    header.append("\x01\x00\x00\x00\x00", 5);   // 1 bit, grey, deflate, no filter, no interlace
+    pngChunk(out, "IHDR", header);
+    const qsizetype row = 1 + (w + 7) / 8;
+    pngChunk(out, "IDAT", qCompress(QByteArray(row * h, '\0'), 9).mid(4));   // without Qt's length
+    pngChunk(out, "IEND", QByteArray());
+    return out;
+}
+
+// An icon directory of count entries that all claim 256 x 256 and all point at the same data.
+QByteArray iconOf(const QByteArray &data, int count)
+{
+    QByteArray out;
+    put16(out, 0);
+    put16(out, 1);
+    put16(out, count);
+    for (int i = 0; i < count; ++i) {
+        out.append(QByteArray(4, '\0'));   // 256 x 256, no palette
+        put16(out, 1);
+        put16(out, 32);
+        put32(out, quint32(data.size()));
+        put32(out, quint32(6 + 16 * count));
+    }
+    return out + data;
+}
+
+QByteArray bmpHeaders(int w, int h, int bits, int compression, int paletteEntries, quint32 dataSize)
+{
+    const quint32 offset = 14 + 40 + quint32(paletteEntries) * 4;
+    QByteArray out("BM");
+    put32(out, offset + dataSize);
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, quint32(w));
+    put32(out, quint32(h));
+    put16(out, 1);
+    put16(out, bits);
+    put32(out, quint32(compression));
+    put32(out, dataSize);
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, quint32(paletteEntries));
+    put32(out, 0);
+    for (int i = 0; i < paletteEntries; ++i)
+        put32(out, quint32(i * 0x010101));
+    return out;
+}
+
+// A run-length coded bitmap of 8 bits a pixel: runs of 255 pixels, two bytes each.
+QByteArray rle8Bmp(int w, int h)
+{
+    QByteArray row;
+    for (int left = w; left > 0; left -= 255) {
+        row.append(char(std::min(left, 255)));
+        row.append(char(7));
+    }
+    row.append("\x00\x00", 2);   // end of line
+    QByteArray data = row.repeated(h);
+    data.append("\x00\x01", 2);   // end of bitmap
+    return bmpHeaders(w, h, 8, 1, 256, quint32(data.size())) + data;
+}
+
+QByteArray gifScreen(int w, int h)
+{
+    QByteArray out("GIF89a");
+    put16(out, w);
+    put16(out, h);
+    out.append(char(0xF6));
+    out.append(char(0));
+    out.append(char(0));
+    out.append(QByteArray(128 * 3, '\0'));
+    return out;
+}
+
+// A frame of one pixel at a place on the screen.
+QByteArray gifDot(int x, int y)
+{
+    QByteArray out("\x21\xF9\x04\x04", 4);
+    put16(out, 1);
+    out.append(char(0));
+    out.append(char(0));
+    out.append(char(0x2C));
+    put16(out, x);
+    put16(out, y);
+    put16(out, 1);
+    put16(out, 1);
+    out.append(char(0));
+    out.append(gifPixelData({3}));
+    return out;
+}
+
+} // namespace
+
+const QList<HostileFile> &hostileFiles()
+{
+    static const QList<HostileFile> files = {
+        {"gif-screen-60000x60000.gif", [](const QString &p) { return writeHugeHeaderGif(p); }},
+        {"gif-screen-12000x10000.gif", [](const QString &p) { return writeHugeHeaderGif(p, 12000, 10000); }},
+        {"gif-frame-beyond-a-small-screen.gif", [](const QString &p) {
+             QByteArray out = gifScreen(16, 16);
+             out.append(char(0x2C));
+             put16(out, 0);
+             put16(out, 0);
+             put16(out, 12000);
+             put16(out, 10000);
+             out.append(char(0));
+             out.append(gifPixelData({}));
+             out.append(char(0x3B));
+             return writeBytes(p, out);
+         }},
+        {"gif-3000-frames-on-4000x3000.gif", [](const QString &p) {
+             QByteArray out = gifScreen(4000, 3000);
+             for (int i = 0; i < 3000; ++i)
+                 out.append(gifDot(i, i % 3000));
+             out.append(char(0x3B));
+             return writeBytes(p, out);
+         }},
+        {"gif-cut.gif", [](const QString &p) {
+             const QString whole = p + ".whole";
+             if (!writeGif(whole, {quarters(400, 300, Qt::red, Qt::green, Qt::blue, Qt::white)}))
+                 return false;
+             QFile file(whole);
+             if (!file.open(QIODevice::ReadOnly))
+                 return false;
+             const QByteArray bytes = file.readAll();
+             file.remove();
+             return writeBytes(p, bytes.left(bytes.size() / 3));
+         }},
+        {"bmp-header-30000x30000.bmp", [](const QString &p) {
+             return writeBytes(p, bmpHeaders(30000, 30000, 24, 0, 0, 30000u * 30000u * 3u) + QByteArray(4096, '\x55'));
+         }},
+        {"bmp-header-10000x10000-cut.bmp", [](const QString &p) {
+             return writeBytes(p, bmpHeaders(10000, 10000, 24, 0, 0, 10000u * 10000u * 3u) + QByteArray(65536, '\x55'));
+         }},
+        {"bmp-top-down-10000x10000-cut.bmp", [](const QString &p) {
+             return writeBytes(p, bmpHeaders(10000, -10000, 32, 0, 0, 10000u * 10000u * 4u) + QByteArray(65536, '\x55'));
+         }},
+        {"bmp-rle8-10000x10000.bmp", [](const QString &p) { return writeBytes(p, rle8Bmp(10000, 10000)); }},
+        {"bmp-rle8-10000x10000-cut.bmp", [](const QString &p) {
+             const QByteArray bmp = rle8Bmp(10000, 10000);
+             return writeBytes(p, bmp.left(bmp.size() / 10));
+         }},
+        {"ico-png-10000x10000.ico", [](const QString &p) { return writeBytes(p, iconOf(blackPng(10000, 10000), 1)); }},
+        {"ico-64-png-entries-4000x4000.ico", [](const QString &p) { return writeBytes(p, iconOf(blackPng(4000, 4000), 64)); }},
+        {"ico-bmp-entry-claiming-30000x30000.ico", [](const QString &p) {
+             QByteArray dib = bmpHeaders(30000, 60000, 32, 0, 0, 0).mid(14);
+             dib.append(QByteArray(4096, '\0'));
+             return writeBytes(p, iconOf(dib, 1));
+         }},
+        {"ico-4096-entries-without-data.ico", [](const QString &p) { return writeBytes(p, iconOf(QByteArray(), 4096)); }},
+        {"jpeg-header-65000x65000.jpg", [](const QString &p) { return writeBytes(p, jpegHeaderOnly(65000, 65000)); }},
+        {"jpeg-header-10000x10000.jpg", [](const QString &p) { return writeBytes(p, jpegHeaderOnly(10000, 10000)); }},
+        {"jpeg-flat-10000x10000.jpg", [](const QString &p) { return writeBytes(p, flatGreyJpeg(10000, 10000, false)); }},
+        {"jpeg-flat-10000x10000-cut.jpg", [](const QString &p) { return writeBytes(p, flatGreyJpeg(10000, 10000, false, 0.1)); }},
+        {"jpeg-progressive-10000x10000.jpg", [](const QString &p) { return writeBytes(p, flatGreyJpeg(10000, 10000, true)); }},
+        {"jpeg-progressive-10000x10000-cut.jpg", [](const QString &p) { return writeBytes(p, flatGreyJpeg(10000, 10000, true, 0.01)); }},
+        {"jpeg-progressive-6000x4000.jpg", [](const QString &p) { return writeBytes(p, flatGreyJpeg(6000, 4000, true)); }},
+        {"jpeg-cut.jpg", [](const QString &p) { return writeTruncatedJpeg(p, 3000, 2000); }},
+        {"random-bytes.jpg", [](const QString &p) { return writeRandomBytes(p, 65536, 9); }},
+        {"zero-bytes.bmp", [](const QString &p) { return writeZeroBytes(p); }},
+        {"png-named-as-a-jpeg.jpg", [](const QString &p) { return writeBytes(p, blackPng(10000, 10000)); }},
+    };
+    return files;
 }
 
 bool nearColour(QColor a, QColor b, int tolerance)

@@ -44,6 +44,15 @@ bool writeZeroBytes(const QString &path);
 // A GIF whose header claims a picture of w x h pixels but holds no pixel data.
 bool writeHugeHeaderGif(const QString &path, int w = 60000, int h = 60000);
 
+// Files that claim more than they hold, or hold more than they look: the shapes a
+// decoder must survive within its memory budget, whatever the header says. Written
+// by our own small writers, each small on disk.
+struct HostileFile {
+    const char *name;   // a file name with a picture extension
+    bool (*write)(const QString &path);
+};
+const QList<HostileFile> &hostileFiles();
+
 // How far a colour read back may stray from the one written, per channel: a JPEG's
 // compression, and scaling that blends in the black around a slot, move it a little.
 inline constexpr int JpegTolerance = 12;
