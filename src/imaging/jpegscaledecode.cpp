@@ -1,6 +1,7 @@
 #include "imaging/jpegscaledecode.h"
 
 #include "imaging/colour.h"
+#include "imaging/picturedecode.h"
 #include "imaging/resample.h"
 
 #include <cstdio>   // the JPEG library's header needs FILE
@@ -214,6 +215,9 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
     if (setjmp(errors.jump))
         return Outcome::Failed;
     lib.createDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(cinfo));
+    // Buffers beyond it (all the coefficients of a large progressive picture) fail the
+    // decode instead of being allocated.
+    cinfo.mem->max_memory_to_use = long(DecodeMemoryLimitMb) * 1024 * 1024;
     cinfo.src = &source.pub;
     lib.saveMarkers(&cinfo, JpegApp2, MarkerLimit);
     lib.saveMarkers(&cinfo, JpegApp14, MarkerLimit);

@@ -4,7 +4,6 @@
 #include "imaging/jpegscaledecode.h"
 #include "imaging/resample.h"
 
-#include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
@@ -23,14 +22,11 @@ namespace imaging {
 
 namespace {
 
-// Enough for a maximal picture in 32-bit pixels with a margin.
-constexpr int AllocationLimitMb = int(MaxPicturePixels * 4 / (1024 * 1024)) + 64;
-
 void ensureAllocationLimit()
 {
     // The limit is global to the process; set it once, whichever thread decodes first.
     static const bool done = [] {
-        QImageReader::setAllocationLimit(AllocationLimitMb);
+        QImageReader::setAllocationLimit(DecodeMemoryLimitMb);
         return true;
     }();
     (void)done;
@@ -85,18 +81,39 @@ const ColourTransforms &srgbDisplay()
     return transforms;
 }
 
-// The picture in a format the resampler and the colour transforms take.
-QImage inWorkingFormat(const QImage &image)
+// The format the resampler and the colour transforms take a picture in.
+QImage::Format workingFormat(const QImage &image)
 {
     switch (image.format()) {
     case QImage::Format_RGB888:
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32_Premultiplied:
-        return image;
+        return image.format();
     default:
-        return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                             : QImage::Format_RGB32);
+        return image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     }
+}
+
+QImage inWorkingFormat(const QImage &image)
+{
+    return image.convertToFormat(workingFormat(image));
+}
+
+// The picture resized; one stored in another format than the resampler's is brought
+// to it a row at a time, so that a picture of few bits a pixel is never held whole at
+// four bytes a pixel.
+QImage resampledByRows(const QImage &image, QSize target)
+{
+    const QImage::Format working = workingFormat(image);
+    if (image.format() == working)
+        return resample(image, target);
+    QImage out(target, working);
+    if (out.isNull())
+        return QImage();
+    StreamingResampler rows(image.size(), out);
+    for (int y = 0; y < image.height(); ++y)
+        rows.addRow(image.copy(0, y, image.width(), 1).convertToFormat(working).constScanLine(0));
+    return out;
 }
 
 // A picture the toolkit reads, with the profile it carries: a bitmap's from its
@@ -112,22 +129,18 @@ ReadPicture readWithToolkit(const PictureSource &source)
     QFile file;
     if (!openByName(file, source.file))
         return read;
-    QByteArray bytes;
-    QBuffer buffer;
     QImageReader reader;
     if (source.format == PictureFormat::Bmp) {
-        // The header and the profile it points to lie anywhere in the file: read it once, whole.
-        bytes = file.readAll();
-        const BmpColour colour = bmpColour(std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                                     std::size_t(bytes.size())));
-        if (colour.kind == BmpColour::Kind::Embedded)
-            read.profile = colour.profile;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        reader.setDevice(&buffer);
-    } else {
-        reader.setDevice(&file);
+        // The header and the profile it points to lie anywhere in the file: it is mapped,
+        // so that only the pages they are on are read into memory.
+        if (const uchar *mapped = file.map(0, file.size())) {
+            const BmpColour colour = bmpColour(std::span(mapped, std::size_t(file.size())));
+            if (colour.kind == BmpColour::Kind::Embedded)
+                read.profile = colour.profile;
+            file.unmap(const_cast<uchar *>(mapped));
+        }
     }
+    reader.setDevice(&file);
     reader.setFormat(readerFormat(source.format));
     reader.setAutoTransform(false);
     if (source.imageIndex > 0 && !reader.jumpToImage(source.imageIndex))
@@ -231,7 +244,7 @@ QImage decodePicture(const PictureSource &source, QSize target, const std::atomi
         return QImage();
     QImage image = uprightPicture(read.image, source.orientation);
     read.image = QImage();
-    image = image.size() == target ? inWorkingFormat(image) : resample(image, target);
+    image = image.size() == target ? inWorkingFormat(image) : resampledByRows(image, target);
     if (cancel && *cancel)
         return QImage();
     // After the scaling, on the fewest pixels.

@@ -28,6 +28,12 @@ QImage uprightPicture(const QImage &stored, unsigned orientation);
 // unreadable instead of exhausting memory.
 inline constexpr long long MaxPicturePixels = 120LL * 1000 * 1000;
 
+// Most memory, in MiB, that one decode holds at the picture's stored size: the
+// toolkit's picture as it reads it (a 16-megapixel bitmap at four bytes a pixel), or
+// the JPEG decoder's buffers (a progressive JPEG keeps all its coefficients). A file
+// that needs more, whatever its header claims, counts as unreadable.
+inline constexpr int DecodeMemoryLimitMb = 64;
+
 // Reads the header of a picture file; a null source when the file cannot be
 // read, is not a picture of one of the formats, or exceeds MaxPicturePixels.
 PictureSource readPictureSource(const std::string &file);
