@@ -38,6 +38,9 @@ public:
     virtual void setTop(double twips) = 0;
     virtual void setWidth(double twips) = 0;
     virtual void setHeight(double twips) = 0;
+    // Raises the outer height to a minimum: where setHeight takes the nearest whole
+    // pixels, this takes the fewest that are not lower than twips.
+    virtual void setHeightAtLeast(double twips) { setHeight(twips); }
 
     virtual std::string caption() const = 0;
     virtual void setCaption(const std::string &text) = 0;

@@ -24,6 +24,7 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qt {
 
@@ -37,6 +38,14 @@ constexpr int MinimumResizableWidthPx = 120;
 int toLogical(double twips, double twipsPerPixel, double pixelRatio)
 {
     return int(core::roundEven(devicePixels(twips, twipsPerPixel) / pixelRatio));
+}
+
+// The fewest of Qt's pixels that are not less than twips; a quotient a rounding error
+// above a whole number is that number.
+int toLogicalAtLeast(double twips, double twipsPerPixel, double pixelRatio)
+{
+    const double logical = std::ceil(twips / (twipsPerPixel * pixelRatio) - 1e-9);
+    return int(std::clamp(logical, 0.0, double(QWIDGETSIZE_MAX)));
 }
 
 // A window caption shows "[*]" only when written twice.
@@ -222,9 +231,19 @@ void QtFormWindow::setWidth(double twips)
 
 void QtFormWindow::setHeight(double twips)
 {
+    setOuterHeight(std::max(0, toLogical(twips, m_screen.tppY, m_screen.pixelRatio)));
+}
+
+void QtFormWindow::setHeightAtLeast(double twips)
+{
+    setOuterHeight(toLogicalAtLeast(twips, m_screen.tppY, m_screen.pixelRatio));
+}
+
+void QtFormWindow::setOuterHeight(int logical)
+{
     if (!m_holdWantedOuter)
         m_wantedOuter = m_widget->frameGeometry().size();
-    m_wantedOuter.setHeight(std::max(0, toLogical(twips, m_screen.tppY, m_screen.pixelRatio)));
+    m_wantedOuter.setHeight(logical);
     m_holdWantedOuter = true;
     applyOuterSize();
     reportResize();

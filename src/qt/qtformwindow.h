@@ -64,6 +64,7 @@ public:
     void setTop(double twips) override;
     void setWidth(double twips) override;
     void setHeight(double twips) override;
+    void setHeightAtLeast(double twips) override;
 
     std::string caption() const override;
     void setCaption(const std::string &text) override;
@@ -81,6 +82,7 @@ private:
     template <class T>
     T *adopt(std::unique_ptr<T> control);
     QMargins frameMargins() const;
+    void setOuterHeight(int logical);
     void applyOuterSize();
     void frameOrSizeChanged();
     void reportResize(bool always = false);

@@ -81,10 +81,11 @@ void Form3::Relayout()
     for (core::Control *c : std::initializer_list<core::Control *>{
              m_c.Command2, m_c.List1, m_c.Dir1, m_c.Drive1})
         c->setWidth(panel);
-    // Raising the height lays out once more, nested, at the new height. The width needs
-    // no such rule: a resizable window keeps a minimum width of its own.
+    // Raising the height lays out once more, nested, at the new height, which whole
+    // pixels never put below the minimum. The width needs no such rule: a resizable
+    // window keeps a minimum width of its own.
     if (form.height() < MinimumHeight)
-        form.setHeight(MinimumHeight);
+        form.setHeightAtLeast(MinimumHeight);
 
     const PanelLayout l = windowedLayout(form.width(), form.height(), fixedSizes());
     m_state.AreaW = l.AreaW;
