@@ -11,7 +11,11 @@ e2e_setup() {
 }
 
 e2e_cleanup() {
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
+  # A terminated viewer still saves its settings into the working folder: wait for it
+  # to end before the folder goes.
+  if [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; then
+    wait "$pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 
