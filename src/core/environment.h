@@ -6,6 +6,7 @@
 #include "core/twips.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // What the logic is given instead of asking the system: screen, drives, the program's
@@ -24,6 +25,9 @@ public:
     virtual std::unique_ptr<PopupMenu> createPopupMenu(const std::string &caption) = 0;
     // Handle all pending events, input and repaints, then return.
     virtual void yield() = 0;
+    // The primary screen as it is now; nothing when the window system does not say,
+    // and the environment keeps the screen it has.
+    virtual std::optional<ScreenMetrics> currentScreen() const { return std::nullopt; }
 };
 
 class Environment {
@@ -35,6 +39,14 @@ public:
     // The window of the view moved to a screen measured otherwise; whoever holds
     // screen() reads the new figures from now on.
     void setScreen(const ScreenMetrics &screen) { m_screen = screen; }
+    // Reads the primary screen afresh, as a view does when it loads: monitors come
+    // and go, and the primary one moves, while the program runs.
+    const ScreenMetrics &measureScreen()
+    {
+        if (const std::optional<ScreenMetrics> now = m_backend->currentScreen())
+            m_screen = *now;
+        return m_screen;
+    }
     DriveTable &drives() { return m_drives; }
     const DriveTable &drives() const { return m_drives; }
     const std::string &programFolder() const { return m_programFolder; }

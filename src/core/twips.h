@@ -18,6 +18,8 @@ struct ScreenMetrics {
     double tppX = 15.0;
     double tppY = 15.0;
     double pixelRatio = 1.0;
+    int leftPx = 0;   // where the screen stands on the desktop
+    int topPx = 0;
 };
 
 } // namespace core

@@ -19,6 +19,8 @@ core::ScreenMetrics measureScreen(const QScreen &screen)
     core::ScreenMetrics metrics;
     const double ratio = screen.devicePixelRatio() > 0 ? screen.devicePixelRatio() : 1.0;
     metrics.pixelRatio = ratio;
+    metrics.leftPx = int(core::roundEven(screen.geometry().x() * ratio));
+    metrics.topPx = int(core::roundEven(screen.geometry().y() * ratio));
     metrics.widthPx = int(core::roundEven(screen.geometry().width() * ratio));
     metrics.heightPx = int(core::roundEven(screen.geometry().height() * ratio));
     if (screen.logicalDotsPerInchX() > 0)

@@ -40,6 +40,14 @@ void QtBackend::yield()
     QCoreApplication::sendPostedEvents();
 }
 
+std::optional<core::ScreenMetrics> QtBackend::currentScreen() const
+{
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!m_followScreens || !primary)
+        return std::nullopt;
+    return measureScreen(*primary);
+}
+
 imaging::PictureProvider &QtBackend::pictureProvider() const
 {
     return m_pictures ? *m_pictures : imaging::directPictureProvider();

@@ -15,8 +15,9 @@ namespace qt {
 class QtBackend : public core::Backend {
 public:
     // Without a provider, pictures are decoded on the spot, before the drawing returns.
-    // Following screens, the forms measure the screen they show on (qtformwindow.h);
-    // otherwise the environment's metrics stay as they were given.
+    // Following screens, the forms measure the screen they show on (qtformwindow.h)
+    // and each view's load the primary screen; otherwise the environment's metrics
+    // stay as they were given.
     explicit QtBackend(std::shared_ptr<imaging::PictureProvider> pictures = nullptr,
                        bool followScreens = false);
 
@@ -24,6 +25,7 @@ public:
                                                        core::WindowStyle style) override;
     std::unique_ptr<core::PopupMenu> createPopupMenu(const std::string &caption) override;
     void yield() override;
+    std::optional<core::ScreenMetrics> currentScreen() const override;
 
     imaging::PictureProvider &pictureProvider() const;
 
