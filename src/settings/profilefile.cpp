@@ -82,15 +82,6 @@ std::size_t ProfileFile::readString(std::string_view section, std::string_view k
     return n;
 }
 
-std::string ProfileFile::readString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, std::size_t bufferSize) const
-{
-    std::string buffer(bufferSize, '\0');
-    const std::size_t n = readString(section, key, defaultValue, buffer.data(), bufferSize);
-    buffer.resize(n);
-    return buffer;
-}
-
 bool ProfileFile::writeString(std::string_view section, std::string_view key,
                               std::string_view value) const
 {

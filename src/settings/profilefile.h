@@ -31,10 +31,6 @@ public:
                            std::string_view defaultValue, char *buffer,
                            std::size_t bufferSize) const;
 
-    // The same value as bytes, at most bufferSize - 1 of them.
-    std::string readString(std::string_view section, std::string_view key,
-                           std::string_view defaultValue, std::size_t bufferSize) const;
-
     // Replaces the key's line in place, or adds "key=value" after the section's
     // last non-blank line, or adds the section at the end of the file (creating
     // the file). Lines the write adds or replaces end in CR LF. On any failure (the

@@ -54,6 +54,14 @@ protected:
     std::string folder() const { return m_dir.path(); }
     std::string path() const { return folder() + "/test.ini"; }
     ProfileFile profile() const { return ProfileFile(path()); }
+    // The value a read with a buffer of bufferSize bytes copies, as bytes.
+    std::string readValue(std::string_view section, std::string_view key,
+                          std::string_view defaultValue, std::size_t bufferSize) const
+    {
+        std::string buffer(bufferSize, '\0');
+        buffer.resize(profile().readString(section, key, defaultValue, buffer.data(), bufferSize));
+        return buffer;
+    }
 
     testsupport::TempDir m_dir;
 };
@@ -129,13 +137,13 @@ TEST_F(ProfileFileTest, missingFileGivesDefault)
 TEST_F(ProfileFileTest, folderInPlaceOfFileGivesDefault)
 {
     fs::create_directory(path());
-    EXPECT_EQ(profile().readString("s", "k", "d", 256), "d");
+    EXPECT_EQ(readValue("s", "k", "d", 256), "d");
 }
 
 TEST_F(ProfileFileTest, pipeInPlaceOfFileNeitherHangsNorIsReplaced)
 {
     ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0);
-    EXPECT_EQ(profile().readString("s", "k", "d", 256), "d");
+    EXPECT_EQ(readValue("s", "k", "d", 256), "d");
     EXPECT_FALSE(profile().writeString("s", "k", "v"));
     struct stat st {};
     ASSERT_EQ(::stat(path().c_str(), &st), 0);
@@ -155,9 +163,9 @@ TEST_F(ProfileFileTest, cutsValueToBufferSizeLessOne)
     EXPECT_EQ(std::string(buffer, 255), value.substr(0, 255));
     EXPECT_EQ(buffer[255], '\0');
 
-    EXPECT_EQ(profile().readString("s", "k", "", 4), "abc");
-    EXPECT_EQ(profile().readString("s", "k", "", 1), "");
-    EXPECT_EQ(profile().readString("s", "missing", value, 256), value.substr(0, 255));
+    EXPECT_EQ(readValue("s", "k", "", 4), "abc");
+    EXPECT_EQ(readValue("s", "k", "", 1), "");
+    EXPECT_EQ(readValue("s", "missing", value, 256), value.substr(0, 255));
 }
 
 TEST_F(ProfileFileTest, zeroSizeBufferIsLeftAlone)
@@ -192,7 +200,7 @@ TEST_P(ProfileWrite, editsOnlyItsLine)
     putFile(path(), c.before);
     EXPECT_TRUE(profile().writeString(c.section, c.key, c.value));
     EXPECT_EQ(fileBytes(path()), c.after);
-    EXPECT_EQ(profile().readString(c.section, c.key, "DEF", 256), c.value);
+    EXPECT_EQ(readValue(c.section, c.key, "DEF", 256), c.value);
     EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"test.ini"})
         << "a temporary file was left behind";
 }
@@ -331,7 +339,14 @@ protected:
     std::string box() const { return folder() + "/box"; }
     std::string path() const { return box() + "/test.ini"; }
     ProfileFile profile() const { return ProfileFile(path()); }
-
+    // The value a read with a buffer of bufferSize bytes copies, as bytes.
+    std::string readValue(std::string_view section, std::string_view key,
+                          std::string_view defaultValue, std::size_t bufferSize) const
+    {
+        std::string buffer(bufferSize, '\0');
+        buffer.resize(profile().readString(section, key, defaultValue, buffer.data(), bufferSize));
+        return buffer;
+    }
     const std::string before = "[s]\r\nk=old\r\n";
     const std::string after = "[s]\r\nk=new\r\n";
 };
@@ -466,20 +481,20 @@ TEST_F(ProfileFileTest, randomGarbageIsKeptAndKeysStillWork)
     garbage += std::string(100 * 1024, 'q') + std::string(64, '\0') + "[\x83]]==\r";
     putFile(path(), garbage);
 
-    EXPECT_EQ(profile().readString("s", "k", "d", 256), "d");
+    EXPECT_EQ(readValue("s", "k", "d", 256), "d");
     ASSERT_TRUE(profile().writeString("s", "k", "v1"));
     ASSERT_TRUE(profile().writeString("s", "j", "w"));
     ASSERT_TRUE(profile().writeString("s", "k", "v2"));
     // The garbage's last line ends in a lone CR, which the new section's write completes.
     EXPECT_EQ(fileBytes(path()), garbage + "\n[s]\r\nk=v2\r\nj=w\r\n");
-    EXPECT_EQ(profile().readString("s", "k", "d", 256), "v2");
+    EXPECT_EQ(readValue("s", "k", "d", 256), "v2");
 }
 
 TEST_F(ProfileFileTest, hugeValueLineIsCutOnReadAndReplacedWhole)
 {
     const std::string huge(100 * 1024, 'h');
     putFile(path(), "[s]\r\nk=" + huge + "\r\nz=1\r\n");
-    EXPECT_EQ(profile().readString("s", "k", "", 256), huge.substr(0, 255));
+    EXPECT_EQ(readValue("s", "k", "", 256), huge.substr(0, 255));
     ASSERT_TRUE(profile().writeString("s", "k", "short"));
     EXPECT_EQ(fileBytes(path()), "[s]\r\nk=short\r\nz=1\r\n");
 }
@@ -495,7 +510,7 @@ TEST_F(ProfileFileTest, fiftyMegabyteFile)
     big += "[s]\r\nk=end\r\n";
     putFile(path(), big);
 
-    EXPECT_EQ(profile().readString("s", "k", "d", 256), "end");
+    EXPECT_EQ(readValue("s", "k", "d", 256), "end");
     ASSERT_TRUE(profile().writeString("s", "k", "new"));
     ASSERT_TRUE(profile().writeString("s", "added", "x"));
     const std::string after = fileBytes(path());

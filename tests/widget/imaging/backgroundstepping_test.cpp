@@ -30,12 +30,6 @@ public:
     void setModeCheck(core::DisplayMode, bool) override {}
 };
 
-bool near(QColor a, QColor b, int tolerance = 16)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 class BackgroundSteppingTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -169,7 +163,7 @@ TEST_F(BackgroundSteppingTest, PictureThatFailsOnAWorkerLeavesItsSlotBlack)
     // The ring goes on as for any picture.
     step();
     ASSERT_TRUE(waitShown(file(2)));
-    EXPECT_TRUE(near(middleOfNow(), m_colours[2]));
+    EXPECT_TRUE(fixtures::nearColour(middleOfNow(), m_colours[2], fixtures::ScaledTolerance));
 }
 
 // Under ThreadSanitizer this is the test that exercises the workers hardest.
@@ -187,7 +181,7 @@ TEST_F(BackgroundSteppingTest, QuickStepsThroughTheFolderEndOnTheRightPictures)
     }
     EXPECT_EQ(selection(), 7);
     ASSERT_TRUE(waitShown(file(7)));
-    EXPECT_TRUE(near(middleOfNow(), m_colours[7]));
+    EXPECT_TRUE(fixtures::nearColour(middleOfNow(), m_colours[7], fixtures::ScaledTolerance));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return m_view->state().PrevPic->shownFile() == file(6)
             && m_view->state().NextPic->shownFile() == file(8);

@@ -22,12 +22,6 @@ ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const std::atom
     return imaging::decodeJpegScaled(file, size, srgb, cancel);
 }
 
-bool near(QColor a, QColor b, int tolerance = 12)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 double psnr(const QImage &a, const QImage &b)
 {
     const QImage x = a.convertToFormat(QImage::Format_RGB32);
@@ -94,10 +88,10 @@ TEST_P(JpegScaleSizeTest, GivesExactlyTheSizeWithTheCornersInPlace)
     EXPECT_EQ(out.image.format(), QImage::Format_RGB888);
     if (c.asked.width() >= 8 && c.asked.height() >= 8) {
         const int w = c.asked.width(), h = c.asked.height();
-        EXPECT_TRUE(near(out.image.pixelColor(1, 1), tl));
-        EXPECT_TRUE(near(out.image.pixelColor(w - 2, 1), tr));
-        EXPECT_TRUE(near(out.image.pixelColor(1, h - 2), bl));
-        EXPECT_TRUE(near(out.image.pixelColor(w - 2, h - 2), br));
+        EXPECT_TRUE(fixtures::nearColour(out.image.pixelColor(1, 1), tl, fixtures::JpegTolerance));
+        EXPECT_TRUE(fixtures::nearColour(out.image.pixelColor(w - 2, 1), tr, fixtures::JpegTolerance));
+        EXPECT_TRUE(fixtures::nearColour(out.image.pixelColor(1, h - 2), bl, fixtures::JpegTolerance));
+        EXPECT_TRUE(fixtures::nearColour(out.image.pixelColor(w - 2, h - 2), br, fixtures::JpegTolerance));
     }
 }
 
@@ -111,8 +105,8 @@ TEST_F(JpegScaleTest, LargerThanStoredIsEnlargedFromTheFullSize)
         const ScaledJpeg out = decodeJpegScaled(path("small.jpg"), asked, nullptr);
         ASSERT_TRUE(out.handled);
         ASSERT_EQ(out.image.size(), asked);
-        EXPECT_TRUE(near(out.image.pixelColor(1, asked.height() / 2), left));
-        EXPECT_TRUE(near(out.image.pixelColor(asked.width() - 2, asked.height() / 2), right));
+        EXPECT_TRUE(fixtures::nearColour(out.image.pixelColor(1, asked.height() / 2), left, fixtures::JpegTolerance));
+        EXPECT_TRUE(fixtures::nearColour(out.image.pixelColor(asked.width() - 2, asked.height() / 2), right, fixtures::JpegTolerance));
     }
 }
 
@@ -134,7 +128,7 @@ TEST_F(JpegScaleTest, GreyPicturesComeOutAsRgb)
     ASSERT_TRUE(grey.save(file("grey.jpg"), "jpg", 95));
     const ScaledJpeg out = decodeJpegScaled(path("grey.jpg"), QSize(32, 24), nullptr);
     ASSERT_TRUE(out.handled);
-    EXPECT_TRUE(near(out.image.pixelColor(10, 10), QColor(90, 90, 90), 4));
+    EXPECT_TRUE(fixtures::nearColour(out.image.pixelColor(10, 10), QColor(90, 90, 90), 4));
 }
 
 struct Unreadable {
