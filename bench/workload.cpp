@@ -49,7 +49,11 @@ bool ensurePhotos(const QString &folder, Workload &out)
     return true;
 }
 
-// A folder of `count` hard links of one small JPEG; false on failure.
+// A file system counts the links of one file in 16 bits or so: a copy of the
+// picture takes over after this many.
+constexpr int LinksPerCopy = 50000;
+
+// A folder of `count` hard links of copies of one small JPEG; false on failure.
 bool ensureLinks(const QString &source, const QString &folder, int count)
 {
     const QString done = folder + ".done";
@@ -59,8 +63,15 @@ bool ensureLinks(const QString &source, const QString &folder, int count)
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder))
         return false;
-    const QByteArray from = QFile::encodeName(source);
+    QByteArray from;
     for (int i = 1; i <= count; ++i) {
+        if ((i - 1) % LinksPerCopy == 0) {
+            const QString copy = QString("%1.source-%2.jpg").arg(folder).arg((i - 1) / LinksPerCopy);
+            QFile::remove(copy);
+            if (!QFile::copy(source, copy))
+                return false;
+            from = QFile::encodeName(copy);
+        }
         const QByteArray to = QFile::encodeName(folder + "/" + manyName(i, count));
         if (::link(from.constData(), to.constData()) != 0)
             return false;
