@@ -43,13 +43,15 @@ void Form1::Form_Load()
     readDisplayMode(false);
     m_shared.path = m_settings.readLastFolder(m_env.programFolder());
     setSlots();
-    const core::ScreenMetrics &screen = m_env.screen();
+    const core::ScreenMetrics &screen = m_env.measureScreen();
     m_state.ScreenW = screen.widthPx;
     m_state.ScreenH = screen.heightPx;
 
+    // On the primary screen where it stands, which on a desktop of several monitors
+    // need not be its top-left corner.
     core::FormWindow &form = window();
-    form.setTop(0);
-    form.setLeft(0);
+    form.setTop(screen.topPx * screen.tppY);
+    form.setLeft(screen.leftPx * screen.tppX);
     form.setWidth(m_state.ScreenW * screen.tppX);
     form.setHeight(m_state.ScreenH * screen.tppY);
 

@@ -42,7 +42,7 @@ void Form3::Form_Load()
         return;
     m_shared.Form3IsLoaded = true;
     m_state.LoadState = core::LoadPhase::Loading;
-    const core::ScreenMetrics &screen = m_env.screen();
+    const core::ScreenMetrics &screen = m_env.measureScreen();
     m_state.ScreenW = screen.widthPx;
     m_state.ScreenH = screen.heightPx;
     readDisplayMode(true);
