@@ -317,8 +317,9 @@ TEST_F(AppTest, AFolderLeftEmptyAtTheEndOpensEmptyAtTheNextStart)
         EXPECT_EQ(again.controls().List1->count(), 0);
         EXPECT_TRUE(again.controls().Label1->visible());
         EXPECT_FALSE(again.state().NowPic->visible());
-        if (form2->shared().VisibleForm == core::FormId::Windowed)
+        if (form2->shared().VisibleForm == core::FormId::Windowed) {
             EXPECT_EQ(again.window().caption(), std::string(texts::ExeName) + " " + empty);
+        }
         form2.reset();
     }
 }
