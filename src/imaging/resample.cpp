@@ -8,6 +8,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the processor has them, both passes also run on 256-bit registers, twice
+// the values at a time with the same arithmetic: the pixels come out the same.
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PITORIKA_WIDE_SIMD 1
+#define PITORIKA_WIDE __attribute__((target("avx2")))
+#endif
 
 namespace imaging {
 
@@ -60,12 +67,50 @@ std::int32_t weightPair(const std::int16_t *w)
     return pair;
 }
 
+#ifdef PITORIKA_WIDE_SIMD
+// The down pass below, 32 values at a time; returns how many it did.
+PITORIKA_WIDE int downRowWide(const uchar *const *rows, const std::int16_t *w, int count, int bytes, std::int16_t *out)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi32(1 << (DownShift - 1));
+    int i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        __m256i s0 = half, s1 = half, s2 = half, s3 = half;
+        for (int k = 0; k < count; k += 2) {
+            const __m256i pair = _mm256_set1_epi32(weightPair(w + k));
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows[k] + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows[k + 1] + i));
+            const __m256i aLow = _mm256_unpacklo_epi8(a, zero), aHigh = _mm256_unpackhi_epi8(a, zero);
+            const __m256i bLow = _mm256_unpacklo_epi8(b, zero), bHigh = _mm256_unpackhi_epi8(b, zero);
+            s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_unpacklo_epi16(aLow, bLow), pair));
+            s1 = _mm256_add_epi32(s1, _mm256_madd_epi16(_mm256_unpackhi_epi16(aLow, bLow), pair));
+            s2 = _mm256_add_epi32(s2, _mm256_madd_epi16(_mm256_unpacklo_epi16(aHigh, bHigh), pair));
+            s3 = _mm256_add_epi32(s3, _mm256_madd_epi16(_mm256_unpackhi_epi16(aHigh, bHigh), pair));
+        }
+        // Each 128-bit half holds its own 16 values: values 0-7 and 16-23 in the first
+        // pack, 8-15 and 24-31 in the second.
+        const __m256i first = _mm256_packs_epi32(_mm256_srai_epi32(s0, DownShift), _mm256_srai_epi32(s1, DownShift));
+        const __m256i second = _mm256_packs_epi32(_mm256_srai_epi32(s2, DownShift), _mm256_srai_epi32(s3, DownShift));
+        __m256i *o = reinterpret_cast<__m256i *>(out + i);
+        _mm256_storeu_si256(o, _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(first, second, 0x31));
+    }
+    return i;
+}
+#endif
+
 // Down pass for one target row: `bytes` values from each of the rows, weighed
 // and summed, kept with ColumnBits of fraction. rows and w hold an even count
 // of entries, the last pair padded with a zero weight.
-void downRow(const uchar *const *rows, const std::int16_t *w, int count, int bytes, std::int16_t *out)
+void downRow(const uchar *const *rows, const std::int16_t *w, int count, int bytes, std::int16_t *out, bool wide)
 {
     int i = 0;
+#ifdef PITORIKA_WIDE_SIMD
+    if (wide)
+        i = downRowWide(rows, w, count, bytes, out);
+#else
+    (void)wide;
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi32(1 << (DownShift - 1));
@@ -95,59 +140,126 @@ void downRow(const uchar *const *rows, const std::int16_t *w, int count, int byt
     }
 }
 
-// Across pass: each target pixel from its run of the column's pixels, with
-// Channels values per pixel; Format says what the fourth byte holds.
+// A target pixel's bytes, as the across pass made them; Format says what the
+// fourth byte holds.
 template <int Channels, QImage::Format Format>
-void acrossRow(const std::int16_t *column, const ResampleAxis &axis, int width, uchar *out)
+void storePixel(int packed, uchar *out)
 {
-    const int stride = axis.taps + (axis.taps & 1);
-    for (int x = 0; x < width; ++x, out += Channels) {
-        const std::int16_t *p = column + Channels * axis.first[std::size_t(x)];
-        const std::int16_t *w = axis.weights.data() + std::size_t(stride) * std::size_t(x);
-        uchar px[4];
-#if defined(__SSE2__)
-        __m128i sum = _mm_set1_epi32(1 << (AcrossShift - 1));
-        for (int k = 0; k < stride; k += 2, p += 2 * Channels) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            // Each channel of the two neighbours side by side, for the multiply-add.
-            const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 2 * Channels));
-            sum = _mm_add_epi32(sum, _mm_madd_epi16(pairs, _mm_set1_epi32(weightPair(w + k))));
-        }
-        sum = _mm_srai_epi32(sum, AcrossShift);
-        const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(sum, sum), sum));
-        std::memcpy(px, &packed, sizeof px);
-#else
-        for (int c = 0; c < Channels; ++c) {
-            int sum = 1 << (AcrossShift - 1);
-            for (int k = 0; k < axis.taps; ++k)
-                sum += w[k] * p[Channels * k + c];
-            px[c] = uchar(std::clamp(sum >> AcrossShift, 0, 255));
-        }
-#endif
-        if constexpr (Format == QImage::Format_RGB32) {
-            px[AlphaByte] = 0xff;
-        } else if constexpr (Format == QImage::Format_ARGB32_Premultiplied) {
-            // The kernel's overshoot must not lift a colour above its own alpha.
-            for (int c = 0; c < AlphaByte; ++c)
-                px[c] = std::min(px[c], px[AlphaByte]);
-        }
-        std::memcpy(out, px, Channels);
+    uchar px[4];
+    std::memcpy(px, &packed, sizeof px);
+    if constexpr (Format == QImage::Format_RGB32) {
+        px[AlphaByte] = 0xff;
+    } else if constexpr (Format == QImage::Format_ARGB32_Premultiplied) {
+        // The kernel's overshoot must not lift a colour above its own alpha.
+        for (int c = 0; c < AlphaByte; ++c)
+            px[c] = std::min(px[c], px[AlphaByte]);
     }
+    std::memcpy(out, px, Channels);
 }
 
-void across(const std::int16_t *column, const ResampleAxis &axis, int width, QImage::Format format, uchar *out)
+// Across pass for target pixel x: from its run of the column's pixels, with
+// Channels values per pixel; its bytes packed in an int.
+template <int Channels>
+int acrossPixel(const std::int16_t *column, const ResampleAxis &axis, int x)
+{
+    const int stride = axis.taps + (axis.taps & 1);
+    const std::int16_t *p = column + Channels * axis.first[std::size_t(x)];
+    const std::int16_t *w = axis.weights.data() + std::size_t(stride) * std::size_t(x);
+#if defined(__SSE2__)
+    __m128i sum = _mm_set1_epi32(1 << (AcrossShift - 1));
+    for (int k = 0; k < stride; k += 2, p += 2 * Channels) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // Each channel of the two neighbours side by side, for the multiply-add.
+        const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 2 * Channels));
+        sum = _mm_add_epi32(sum, _mm_madd_epi16(pairs, _mm_set1_epi32(weightPair(w + k))));
+    }
+    sum = _mm_srai_epi32(sum, AcrossShift);
+    return _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(sum, sum), sum));
+#else
+    uchar px[4] = {};
+    for (int c = 0; c < Channels; ++c) {
+        int sum = 1 << (AcrossShift - 1);
+        for (int k = 0; k < axis.taps; ++k)
+            sum += w[k] * p[Channels * k + c];
+        px[c] = uchar(std::clamp(sum >> AcrossShift, 0, 255));
+    }
+    int packed;
+    std::memcpy(&packed, px, sizeof packed);
+    return packed;
+#endif
+}
+
+#ifdef PITORIKA_WIDE_SIMD
+// The across pass two target pixels at a time, one in each 128-bit half, each
+// half computing as acrossPixel does; returns how many pixels it did.
+template <int Channels, QImage::Format Format>
+PITORIKA_WIDE int acrossRowWide(const std::int16_t *column, const ResampleAxis &axis, int width, uchar *out)
+{
+    const int stride = axis.taps + (axis.taps & 1);
+    const __m256i half = _mm256_set1_epi32(1 << (AcrossShift - 1));
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        const std::int16_t *p0 = column + Channels * axis.first[std::size_t(x)];
+        const std::int16_t *p1 = column + Channels * axis.first[std::size_t(x) + 1];
+        const std::int16_t *w0 = axis.weights.data() + std::size_t(stride) * std::size_t(x);
+        const std::int16_t *w1 = w0 + stride;
+        __m256i sum = half;
+        for (int k = 0; k < stride; k += 2, p0 += 2 * Channels, p1 += 2 * Channels) {
+            const __m256i v = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p0))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(p1)), 1);
+            const __m256i pairs = _mm256_unpacklo_epi16(v, _mm256_srli_si256(v, 2 * Channels));
+            const __m256i weights = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_set1_epi32(weightPair(w0 + k))), _mm_set1_epi32(weightPair(w1 + k)), 1);
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(pairs, weights));
+        }
+        sum = _mm256_srai_epi32(sum, AcrossShift);
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(sum, sum), sum);
+        storePixel<Channels, Format>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)), out + Channels * x);
+        storePixel<Channels, Format>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)), out + Channels * (x + 1));
+    }
+    return x;
+}
+#endif
+
+template <int Channels, QImage::Format Format>
+void acrossRow(const std::int16_t *column, const ResampleAxis &axis, int width, uchar *out, bool wide)
+{
+    int x = 0;
+#ifdef PITORIKA_WIDE_SIMD
+    if (wide)
+        x = acrossRowWide<Channels, Format>(column, axis, width, out);
+#else
+    (void)wide;
+#endif
+    for (; x < width; ++x)
+        storePixel<Channels, Format>(acrossPixel<Channels>(column, axis, x), out + Channels * x);
+}
+
+void across(const std::int16_t *column, const ResampleAxis &axis, int width, QImage::Format format, uchar *out,
+            bool wide)
 {
     switch (format) {
     case QImage::Format_RGB888:
-        acrossRow<3, QImage::Format_RGB888>(column, axis, width, out);
+        acrossRow<3, QImage::Format_RGB888>(column, axis, width, out, wide);
         break;
     case QImage::Format_RGB32:
-        acrossRow<4, QImage::Format_RGB32>(column, axis, width, out);
+        acrossRow<4, QImage::Format_RGB32>(column, axis, width, out, wide);
         break;
     default:
-        acrossRow<4, QImage::Format_ARGB32_Premultiplied>(column, axis, width, out);
+        acrossRow<4, QImage::Format_ARGB32_Premultiplied>(column, axis, width, out, wide);
         break;
     }
+}
+
+bool wideSimdAvailable()
+{
+#ifdef PITORIKA_WIDE_SIMD
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+#else
+    return false;
+#endif
 }
 
 // The down weights of target row y and the pointers to its source rows, both
@@ -239,9 +351,9 @@ ResampleAxis::ResampleAxis(int source, int target)
     }
 }
 
-Resampler::Resampler(QSize source, QSize target)
+Resampler::Resampler(QSize source, QSize target, Simd simd)
     : m_source(source), m_target(target), m_across(source.width(), target.width()),
-      m_down(source.height(), target.height())
+      m_down(source.height(), target.height()), m_wide(simd == Simd::Widest && wideSimdAvailable())
 {
 }
 
@@ -261,8 +373,8 @@ void Resampler::run(const QImage &src, QImage &dst, int rowBegin, int rowEnd) co
         for (int k = 0; k < m_down.taps; ++k)
             taps.rows[std::size_t(k)] = src.constScanLine(first + k);
         padPair(taps);
-        downRow(taps.rows.data(), taps.weights, taps.count, bytes, column.data());
-        across(column.data(), m_across, m_target.width(), src.format(), dst.scanLine(y));
+        downRow(taps.rows.data(), taps.weights, taps.count, bytes, column.data(), m_wide);
+        across(column.data(), m_across, m_target.width(), src.format(), dst.scanLine(y), m_wide);
     }
 }
 
@@ -281,8 +393,8 @@ QImage resample(const QImage &src, QSize size)
     return out;
 }
 
-StreamingResampler::StreamingResampler(QSize source, QImage &target)
-    : m_plan(source, target.size()), m_target(target),
+StreamingResampler::StreamingResampler(QSize source, QImage &target, Simd simd)
+    : m_plan(source, target.size(), simd), m_target(target),
       m_rowBytes(std::max(0, source.width()) * bytesPerPixel(target.format()))
 {
     if (m_rowBytes == 0 || m_plan.m_down.taps == 0 || m_plan.m_across.taps == 0) {
@@ -309,8 +421,9 @@ void StreamingResampler::addRow(const uchar *row)
         for (int k = 0; k < down.taps; ++k)
             taps.rows[std::size_t(k)] = slot(first + k);
         padPair(taps);
-        downRow(taps.rows.data(), taps.weights, taps.count, m_rowBytes, m_column.data());
-        across(m_column.data(), m_plan.m_across, m_target.width(), m_target.format(), m_target.scanLine(m_rowOut));
+        downRow(taps.rows.data(), taps.weights, taps.count, m_rowBytes, m_column.data(), m_plan.m_wide);
+        across(m_column.data(), m_plan.m_across, m_target.width(), m_target.format(), m_target.scanLine(m_rowOut),
+               m_plan.m_wide);
         ++m_rowOut;
     }
     ++m_rowsIn;

@@ -22,13 +22,17 @@ struct ResampleAxis {
     std::vector<std::int16_t> weights; // per target pixel, `taps` weights
 };
 
+// Which registers the resampling runs on: the widest the processor has, or the
+// 128-bit ones every x86-64 processor has. The pixels come out the same.
+enum class Simd { Widest, Narrow };
+
 // Resizes pictures of one size to another, down or up, sharp and without
 // aliasing. Pictures are Format_RGB888, Format_RGB32 or
 // Format_ARGB32_Premultiplied, the target in the source's format; colours are
 // filtered as stored, so premultiplied alpha is weighed correctly.
 class Resampler {
 public:
-    Resampler(QSize source, QSize target);
+    Resampler(QSize source, QSize target, Simd simd = Simd::Widest);
 
     QSize source() const { return m_source; }
     QSize target() const { return m_target; }
@@ -45,6 +49,7 @@ private:
     QSize m_target;
     ResampleAxis m_across;
     ResampleAxis m_down;
+    bool m_wide;
 };
 
 // The whole picture resized; other formats are brought to RGB32 or
@@ -57,7 +62,7 @@ class StreamingResampler {
 public:
     // target: allocated at its final size, in one of the Resampler's formats;
     // filled row by row as soon as the rows it draws on have arrived.
-    StreamingResampler(QSize source, QImage &target);
+    StreamingResampler(QSize source, QImage &target, Simd simd = Simd::Widest);
 
     // The next source row: source.width() pixels laid out as in a scan line
     // of the target's format (R, G, B bytes for Format_RGB888).

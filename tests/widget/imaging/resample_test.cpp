@@ -106,6 +106,17 @@ TEST_P(EveryFormat, BandsAndRowStreamMatchOneCall)
     }
 }
 
+TEST_P(EveryFormat, WidestAndNarrowRegistersGiveTheSamePixels)
+{
+    for (const Resize &r : Resizes) {
+        const QImage image = noise(r.from, GetParam(), 2);
+        QImage widest(r.to, GetParam()), narrow(r.to, GetParam());
+        Resampler(r.from, r.to).run(image, widest, 0, r.to.height());
+        Resampler(r.from, r.to, imaging::Simd::Narrow).run(image, narrow, 0, r.to.height());
+        EXPECT_TRUE(samePixels(widest, narrow)) << r.from.width() << " to " << r.to.width();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Imaging, EveryFormat, testing::ValuesIn(Formats));
 
 TEST(Resample, FinestCheckerReducedIsFlatGrey)
