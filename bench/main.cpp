@@ -8,6 +8,7 @@
 #include "stats.h"
 #include "workload.h"
 
+#include "imaging/jpegscaledecode.h"
 #include "settings/inivalues.h"
 #include "settings/settingsfile.h"
 #include "core/texts.h"
@@ -246,13 +247,19 @@ int main(int argc, char **argv)
                 || !runChild(programs[p], "first", "huge_", hugeDir, f))
                 return 1;
         }
-        // The decoder's scale the picture box used, as this build reports it.
+        // One decode at the decoder's scale the picture box used, as this build
+        // reports it: in this process, the system's JPEG library and nothing more.
         const QList<double> widths = figures.front().value("decoder_width");
-        if (!djpeg.isEmpty() && !widths.isEmpty()) {
-            const int eighths = std::clamp(int(widths.first()) * 8 / w.photoWidth, 1, 8);
-            yardstick["decoder_scale_eighths"] << eighths;
-            yardstick["djpeg_decoder_scale_ms"]
-                << timeCommand(djpeg, {"-scale", QString("%1/8").arg(eighths), "-outfile", "/dev/null", reference});
+        // The first of a round warms the file cache and the library; the rest count.
+        for (int i = 0; i < 4 && !widths.isEmpty(); ++i) {
+            const QSize atLeast(int(widths.first()), 1);
+            const long long from = nowNs();
+            const imaging::DecoderScaledJpeg one =
+                imaging::decodeJpegAtDecoderScale(reference.toStdString(), atLeast, nullptr);
+            if (i == 0)
+                continue;
+            yardstick["decoder_scale_ms"] << double(nowNs() - from) / 1e6;
+            yardstick["decoder_scale_width"] << one.image.width();
         }
         std::fprintf(stderr, "round %d of %d done\n", r + 1, runs);
     }
@@ -274,9 +281,9 @@ int main(int argc, char **argv)
     printValue(med(yardstick, "djpeg_quarter_ms"), 0);
     std::printf("\n  %-50s", "djpeg, full size (ms)");
     printValue(med(yardstick, "djpeg_full_ms"), 0);
-    const double decoderScaleMs = med(yardstick, "djpeg_decoder_scale_ms");
-    const QString atScale = QString("djpeg -scale %1/8, the picture box's (ms)")
-                                .arg(med(yardstick, "decoder_scale_eighths"));
+    const double decoderScaleMs = med(yardstick, "decoder_scale_ms");
+    const QString atScale = QString("one decode to %1 px wide, in this process (ms)")
+                                .arg(med(yardstick, "decoder_scale_width"));
     std::printf("\n  %-50s", qPrintable(atScale));
     printValue(decoderScaleMs, 1);
     // Two cores, each decoding one picture at that scale after another.

@@ -103,10 +103,15 @@ std::optional<QImage> EarlyPicture::finish(const PictureSource &source, QSize si
     if (cancel)
         return QImage();
     // decode() has ended: what it left is read only from here on.
-    const QSize stored = rotates(source.orientation) ? size.transposed() : size;
+    const bool turned = rotates(source.orientation);
+    const QSize stored = turned ? size.transposed() : size;
+    const QSize file = turned ? pictureSize(source).transposed() : pictureSize(source);
     const QImage &decoded = m_decoded.image;
-    if (source != m_source || decoded.isNull() || decoded.width() < stored.width()
-        || decoded.height() < stored.height())
+    // What was decoded serves when it covers the size, or when it is all the
+    // decoder gives for it (an enlargement starts from the full size either way).
+    const bool serves = (decoded.width() >= stored.width() && decoded.height() >= stored.height())
+                        || decoded.size() == jpegDecoderSize(file, stored);
+    if (source != m_source || decoded.isNull() || !serves)
         return std::nullopt;
 
     auto bands = std::make_shared<Bands>(decoded, stored);

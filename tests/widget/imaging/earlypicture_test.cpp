@@ -112,6 +112,19 @@ TEST_F(EarlyPictureTest, AnotherFirstPictureOrALargerSizeIsDecodedTheUsualWay)
     EXPECT_EQ(m_gate.startedCount(prepared.file), 2);
 }
 
+TEST_F(EarlyPictureTest, APictureEnlargedForTheScreenIsMadeFromTheEarlyDecode)
+{
+    // Smaller than the screen: the early decode is the whole picture, all the
+    // usual way would start from too.
+    const PictureSource small = jpeg("small.jpg", 400, 300);
+    m_provider->prepare(small.file, QSize(800, 450));
+    const QImage shown = ask(small, QSize(800, 600));
+    ASSERT_EQ(shown.size(), QSize(800, 600));
+    EXPECT_TRUE(near(shown, {100, 100}, Qt::red));
+    EXPECT_TRUE(near(shown, {700, 500}, Qt::yellow));
+    EXPECT_EQ(m_gate.startedCount(small.file), 0);
+}
+
 TEST_F(EarlyPictureTest, ProviderGoneWhileThePreparedPictureDecodesIsHarmless)
 {
     const PictureSource first = jpeg("first.jpg", 1600, 1200);
