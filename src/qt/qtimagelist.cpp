@@ -2,24 +2,69 @@
 
 #include "system/namecompare.h"
 
+#include <QAbstractListModel>
 #include <QEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace qt {
 
-namespace {
+// The names as the view sees them: the leading entries it has been told of. A
+// burst of names added at the end (a folder being listed) is told in one batch
+// when the event loop next runs, or as soon as the view is needed.
+class QtImageList::Names : public QAbstractListModel {
+public:
+    Names(const std::vector<std::string> &names, QObject *parent) : QAbstractListModel(parent), m_names(names) {}
 
-// Up to this many entries the widget is filled at once, shown or not, so that it
-// follows every selection; that costs well under a millisecond. Beyond, a
-// hidden list's widget waits for the showing (tens of milliseconds for tens of
-// thousands of entries, which a first picture need not wait for).
-constexpr std::size_t EagerEntries = 1000;
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_told); }
 
-} // namespace
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || std::size_t(index.row()) >= m_told)
+            return QVariant();
+        return QString::fromStdString(m_names[std::size_t(index.row())]);
+    }
+
+    // Runs the change of the names, after which the view starts afresh.
+    void reset(const std::function<void()> &change)
+    {
+        beginResetModel();
+        change();
+        m_told = m_names.size();
+        endResetModel();
+    }
+
+    // Runs the insertion of one name at `at`; the view hears of it at once when
+    // it lands among the entries it knows.
+    void insert(std::size_t at, const std::function<void()> &insertion)
+    {
+        if (at >= m_told) {
+            insertion();
+            return;
+        }
+        beginInsertRows(QModelIndex(), int(at), int(at));
+        insertion();
+        ++m_told;
+        endInsertRows();
+    }
+
+    void tellRest()
+    {
+        if (m_told >= m_names.size())
+            return;
+        beginInsertRows(QModelIndex(), int(m_told), int(m_names.size()) - 1);
+        m_told = m_names.size();
+        endInsertRows();
+    }
+
+private:
+    const std::vector<std::string> &m_names;
+    std::size_t m_told = 0;
+};
 
 // Tells the list when its widget is shown.
 class QtImageList::ShowWatch : public QObject {
@@ -52,18 +97,21 @@ public:
 };
 
 QtImageList::QtImageList(QWidget *parent, const core::ScreenMetrics &screen)
-    : QtControl<core::ImageList>(new QListWidget(parent), screen),
-      m_list(static_cast<QListWidget *>(widget())),
+    : QtControl<core::ImageList>(new QListView(parent), screen),
+      m_view(static_cast<QListView *>(widget())),
+      m_model(new Names(m_names, m_view)),
       m_guard(widget())
 {
-    m_list->setUniformItemSizes(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setFocusPolicy(Qt::StrongFocus);
-    m_list->setCursor(Qt::IBeamCursor);
-    m_list->viewport()->setCursor(Qt::IBeamCursor);
-    watch(nullptr, &onMouseUp, nullptr, m_list->viewport());
-    m_list->viewport()->installEventFilter(new RightButtonGuard(m_list));
-    m_list->installEventFilter(new ShowWatch(this, m_list));
+    m_view->setModel(m_model);
+    m_view->setUniformItemSizes(true);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    m_view->setCursor(Qt::IBeamCursor);
+    m_view->viewport()->setCursor(Qt::IBeamCursor);
+    watch(nullptr, &onMouseUp, nullptr, m_view->viewport());
+    m_view->viewport()->installEventFilter(new RightButtonGuard(m_view));
+    m_view->installEventFilter(new ShowWatch(this, m_view));
 }
 
 QtImageList::~QtImageList()
@@ -74,11 +122,8 @@ QtImageList::~QtImageList()
 
 void QtImageList::clear()
 {
-    m_names.clear();
-    m_mirrored = 0;
-    m_selectionWaits = false;
+    m_model->reset([this] { m_names.clear(); });
     m_scrollOnShow = false;
-    m_list->clear();
 }
 
 void QtImageList::addItem(const std::string &name)
@@ -88,96 +133,62 @@ void QtImageList::addItem(const std::string &name)
     if (!m_names.empty() && os::compareNames(m_names.back(), name) > 0)
         at = std::size_t(std::upper_bound(m_names.begin(), m_names.end(), name, os::NameLess())
                          - m_names.begin());
-    m_names.insert(m_names.begin() + std::ptrdiff_t(at), name);
-    if (at < m_mirrored) {
-        m_list->insertItem(int(at), QString::fromStdString(name));
-        ++m_mirrored;
-    } else {
-        mirrorSoon();
-    }
-    if (m_selectionWaits && m_waitingIndex >= int(at))
-        ++m_waitingIndex;   // the selected entry moves down, as the widget's would
+    m_model->insert(at, [&] { m_names.insert(m_names.begin() + std::ptrdiff_t(at), name); });
+    announceSoon();
 }
 
-void QtImageList::mirrorSoon()
+void QtImageList::announceSoon()
 {
-    if (m_mirrorQueued)
+    if (std::exchange(m_announceQueued, true))
         return;
-    m_mirrorQueued = true;
-    QMetaObject::invokeMethod(m_list, [this] {
-        m_mirrorQueued = false;
-        // A big hidden list is filled when it is shown.
-        if (m_list->isVisible() || m_names.size() <= EagerEntries)
-            mirror();
+    QMetaObject::invokeMethod(m_view, [this] {
+        m_announceQueued = false;
+        announce();
     }, Qt::QueuedConnection);
 }
 
-void QtImageList::mirror() const
+void QtImageList::announce() const
 {
-    if (m_mirrored < m_names.size()) {
-        QStringList rest;
-        rest.reserve(qsizetype(m_names.size() - m_mirrored));
-        for (std::size_t i = m_mirrored; i < m_names.size(); ++i)
-            rest << QString::fromStdString(m_names[i]);
-        m_list->addItems(rest);
-        m_mirrored = m_names.size();
-    }
-    if (m_selectionWaits) {
-        m_selectionWaits = false;
-        select(m_waitingIndex);
-    }
+    m_model->tellRest();
 }
 
 void QtImageList::shown()
 {
-    if (!m_scrollOnShow && m_mirrored == m_names.size() && !m_selectionWaits)
+    if (!m_scrollOnShow)
         return;
     // Not inside the showing: the window goes up first.
-    QMetaObject::invokeMethod(m_list, [this] {
-        if (!m_list->isVisible())
+    QMetaObject::invokeMethod(m_view, [this] {
+        if (!m_view->isVisible() || !std::exchange(m_scrollOnShow, false))
             return;
-        mirror();   // a selection that waited is made now, and scrolls to itself
-        if (!std::exchange(m_scrollOnShow, false))
-            return;
-        if (QListWidgetItem *current = m_list->currentItem())
-            m_list->scrollToItem(current);
+        if (m_view->currentIndex().isValid())
+            m_view->scrollTo(m_view->currentIndex());
     }, Qt::QueuedConnection);
 }
 
-QListWidget *QtImageList::listWidget() const
+QListView *QtImageList::listView() const
 {
-    mirror();
-    return m_list;
+    announce();
+    return m_view;
 }
 
 int QtImageList::listIndex() const
 {
-    return m_selectionWaits ? m_waitingIndex : m_list->currentRow();
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
 void QtImageList::setListIndex(int index)
 {
-    if (m_mirrored < m_names.size()) {
-        // The entries are not in the widget yet: it is told with them.
-        m_selectionWaits = true;
-        m_waitingIndex = index < 0 || index >= count() ? -1 : index;
-        mirrorSoon();
-        return;
-    }
-    select(index);
-}
-
-void QtImageList::select(int index) const
-{
+    announce();
     if (index < 0 || index >= count()) {
-        m_list->clearSelection();
-        m_list->setCurrentRow(-1);
+        m_view->selectionModel()->clear();
         return;
     }
-    m_list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    const QModelIndex entry = m_model->index(index);
+    m_view->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
     // A hidden list would lay out every entry to scroll: that waits for the showing.
-    if (m_list->isVisible())
-        m_list->scrollToItem(m_list->item(index));
+    if (m_view->isVisible())
+        m_view->scrollTo(entry);
     else
         m_scrollOnShow = true;
 }

@@ -8,20 +8,16 @@
 #include <string>
 #include <vector>
 
-class QListWidget;
+class QListView;
 
 namespace qt {
 
 // The image list: a list box whose entries stay in compareNames order. The
 // names are kept in a vector so that ordering and item() never go through
-// QString. The user may move the selection by mouse or keyboard; listIndex()
+// QString; the widget is a view of that vector, which turns a name into text
+// only for the rows it draws, so a folder of any size costs the widget next to
+// nothing. The user may move the selection by mouse or keyboard; listIndex()
 // then reports it, without any event to the logic.
-//
-// The widget's own work waits: entries reach the widget in one batch, together
-// with a selection made meanwhile, when the event loop next runs, or for a big
-// list that is hidden, once it is shown (or the widget is asked for); a hidden
-// list scrolls to its selection only after it has been shown. So a big
-// folder's list costs the first picture nothing.
 class QtImageList : public QtControl<core::ImageList> {
 public:
     QtImageList(QWidget *parent, const core::ScreenMetrics &screen);
@@ -36,26 +32,24 @@ public:
     void setListIndex(int index) override;
     std::string item(int index) const override;
 
-    // The widget with every entry and the selection in it.
-    QListWidget *listWidget() const;
+    // The widget, with every entry and the selection in it.
+    QListView *listView() const;
 
 private:
+    class Names;
     class ShowWatch;
     class RightButtonGuard;
 
-    void mirrorSoon();
-    void mirror() const;
-    void select(int index) const;
+    void announceSoon();
+    void announce() const;
     void shown();
 
-    QListWidget *m_list;
+    QListView *m_view;
+    Names *m_model;
     QPointer<QWidget> m_guard;
     std::vector<std::string> m_names;
-    mutable std::size_t m_mirrored = 0;   // leading entries the widget holds
-    mutable bool m_selectionWaits = false;
-    int m_waitingIndex = -1;
-    bool m_mirrorQueued = false;
-    mutable bool m_scrollOnShow = false;
+    bool m_announceQueued = false;
+    bool m_scrollOnShow = false;
 };
 
 } // namespace qt

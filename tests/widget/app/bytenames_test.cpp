@@ -13,6 +13,8 @@
 #include "support/viewrig.h"
 #include "views/form3.h"
 
+#include <QAbstractItemModel>
+#include <QListView>
 #include <QListWidget>
 #include <QMimeData>
 #include <QTest>
@@ -103,10 +105,10 @@ TEST_F(ByteNames, AreListedShownSteppedToAndKeptAtExit)
 {
     start();
     EXPECT_EQ(viewtest::entries(*c().List1), (std::vector<std::string>{"a.jpg", Cafe, "z.jpg", Ete}));
-    QListWidget *list = static_cast<qt::QtImageList *>(c().List1)->listWidget();
-    ASSERT_EQ(list->count(), 4);
-    EXPECT_EQ(list->item(1)->text(), QString::fromUtf16(u"caf\uFFFD.jpg"));
-    EXPECT_EQ(list->item(3)->text(), QString::fromUtf16(u"\uFFFDt\uFFFD.bmp"));
+    const QAbstractItemModel *list = static_cast<qt::QtImageList *>(c().List1)->listView()->model();
+    ASSERT_EQ(list->rowCount(), 4);
+    EXPECT_EQ(list->index(1, 0).data().toString(), QString::fromUtf16(u"caf\uFFFD.jpg"));
+    EXPECT_EQ(list->index(3, 0).data().toString(), QString::fromUtf16(u"\uFFFDt\uFFFD.bmp"));
 
     view().browser().StepList(core::StepForward);
     EXPECT_EQ(selected(), Cafe);

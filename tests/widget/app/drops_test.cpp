@@ -16,7 +16,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -437,8 +438,8 @@ TEST_P(DropInView, PictureInAnotherFolderOfTheSameDrive)
     std::vector<int> selections;
     auto *list = dynamic_cast<qt::QtImageList *>(c().List1);
     ASSERT_NE(list, nullptr);
-    QObject::connect(list->listWidget(), &QListWidget::currentRowChanged,
-                     [&](int row) { selections.push_back(row); });
+    QObject::connect(list->listView()->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                     [&](const QModelIndex &row) { selections.push_back(row.row()); });
 
     EXPECT_TRUE(drop({other + "/o3.jpg"}));
 

@@ -3,7 +3,7 @@
 #include "system/namecompare.h"
 
 #include <QCoreApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -47,8 +47,24 @@ protected:
 
     QPoint centreOf(int row) const
     {
-        QListWidget *w = m_list->listWidget();
-        return w->visualItemRect(w->item(row)).center();
+        QListView *w = m_list->listView();
+        return w->visualRect(w->model()->index(row, 0)).center();
+    }
+
+    // What the widget shows: its rows' texts, and the selected rows.
+    static QStringList texts(const QListView *w)
+    {
+        QStringList out;
+        for (int i = 0; i < w->model()->rowCount(); ++i)
+            out << w->model()->index(i, 0).data().toString();
+        return out;
+    }
+    static std::vector<int> selectedRows(const QListView *w)
+    {
+        std::vector<int> rows;
+        for (const QModelIndex &i : w->selectionModel()->selectedIndexes())
+            rows.push_back(i.row());
+        return rows;
     }
 
     core::ScreenMetrics m_screen;
@@ -65,10 +81,10 @@ TEST_F(ImageListTest, InsertsInNameOrderWhateverTheOrderOfAdding)
     std::sort(names.begin(), names.end(), os::NameLess());
     EXPECT_EQ(entries(), names);
     // The widget shows the same entries as item() reports.
-    QListWidget *w = m_list->listWidget();
-    ASSERT_EQ(w->count(), int(names.size()));
-    for (int i = 0; i < w->count(); ++i)
-        EXPECT_EQ(w->item(i)->text().toStdString(), names[std::size_t(i)]);
+    const QStringList shown = texts(m_list->listView());
+    ASSERT_EQ(shown.size(), qsizetype(names.size()));
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].toStdString(), names[std::size_t(i)]);
 }
 
 TEST_F(ImageListTest, NamesArrivingInOrderLandAtTheEnd)
@@ -88,19 +104,17 @@ TEST_F(ImageListTest, SelectionFollowsSetListIndex)
 
     m_list->setListIndex(1);
     EXPECT_EQ(m_list->listIndex(), 1);
-    QListWidget *w = m_list->listWidget();
-    ASSERT_EQ(w->selectedItems().size(), 1);
-    EXPECT_EQ(w->selectedItems().first()->text(), "b.jpg");
+    const QListView *w = m_list->listView();
+    EXPECT_EQ(selectedRows(w), std::vector<int>{1});
 
     m_list->setListIndex(2);
-    ASSERT_EQ(w->selectedItems().size(), 1);
-    EXPECT_EQ(w->selectedItems().first()->text(), "c.jpg");
+    EXPECT_EQ(selectedRows(w), std::vector<int>{2});
 
     for (int outside : {-1, 3, 100}) {
         m_list->setListIndex(0);
         m_list->setListIndex(outside);
         EXPECT_EQ(m_list->listIndex(), -1) << outside;
-        EXPECT_TRUE(w->selectedItems().isEmpty()) << outside;
+        EXPECT_TRUE(selectedRows(w).empty()) << outside;
     }
 }
 
@@ -121,7 +135,7 @@ TEST_F(ImageListTest, ClearEmptiesListAndSelection)
     m_list->clear();
     EXPECT_EQ(m_list->count(), 0);
     EXPECT_EQ(m_list->listIndex(), -1);
-    EXPECT_EQ(m_list->listWidget()->count(), 0);
+    EXPECT_EQ(m_list->listView()->model()->rowCount(), 0);
     m_list->addItem("c.jpg");
     EXPECT_EQ(entries(), std::vector<std::string>{"c.jpg"});
 }
@@ -132,39 +146,43 @@ TEST_F(ImageListTest, SelectingAFarEntryScrollsItIntoView)
         m_list->addItem(numbered(i));
     m_window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-    QListWidget *w = m_list->listWidget();
+    QListView *w = m_list->listView();
     m_list->setListIndex(190);
-    EXPECT_TRUE(w->viewport()->rect().intersects(w->visualItemRect(w->item(190))));
+    EXPECT_TRUE(w->viewport()->rect().intersects(w->visualRect(w->model()->index(190, 0))));
     m_list->setListIndex(3);
-    EXPECT_TRUE(w->viewport()->rect().intersects(w->visualItemRect(w->item(3))));
+    EXPECT_TRUE(w->viewport()->rect().intersects(w->visualRect(w->model()->index(3, 0))));
 }
 
-TEST_F(ImageListTest, BigHiddenListFillsItsWidgetWhenShownSmallOneAtOnce)
+TEST_F(ImageListTest, NamesReachTheWidgetInOneBatchAndAHiddenListScrollsWhenShown)
 {
-    const auto *widget = static_cast<const QListWidget *>(m_list->widget());   // listWidget() would fill it
-    for (const char *n : {"c.jpg", "a.jpg"})
-        m_list->addItem(n);
-    m_list->setListIndex(1);
+    const auto *widget = static_cast<const QListView *>(m_list->widget());   // listView() would tell it
     QCoreApplication::processEvents();
-    EXPECT_EQ(widget->count(), 2);
-    EXPECT_EQ(widget->currentRow(), 1);
-
-    m_list->clear();
     const int n = 5000;
+    int batches = 0;
+    QObject::connect(widget->model(), &QAbstractItemModel::rowsInserted, [&] { ++batches; });
     for (int i = 0; i < n; ++i)
         m_list->addItem(numbered(i));
-    m_list->setListIndex(n - 2);
+    m_list->addItem("a.jpg");   // lands before the others
+    EXPECT_EQ(widget->model()->rowCount(), 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(widget->count(), 0);
-    EXPECT_EQ(m_list->listIndex(), n - 2);
+    EXPECT_EQ(widget->model()->rowCount(), n + 1);
+    EXPECT_EQ(batches, 1);
+    EXPECT_EQ(widget->model()->index(0, 0).data().toString(), "a.jpg");
 
+    // Selected while hidden, the entry is current at once and scrolled to once shown.
+    m_list->setListIndex(n - 2);
+    const std::string selected = m_list->item(n - 2);
+    EXPECT_EQ(m_list->listIndex(), n - 2);
+    EXPECT_EQ(widget->currentIndex().row(), n - 2);
     m_window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return widget->count() == n; }));
-    EXPECT_EQ(widget->currentRow(), n - 2);
-    EXPECT_TRUE(widget->viewport()->rect().intersects(widget->visualItemRect(widget->item(n - 2))));
-    // Shown, it takes new entries as they come.
-    m_list->addItem("q.jpg");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return widget->count() == n + 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return widget->viewport()->rect().intersects(widget->visualRect(widget->model()->index(n - 2, 0)));
+    }));
+    // Shown, an entry that lands among the known ones is there at once, and the
+    // selection stays on its name.
+    m_list->addItem("b.jpg");
+    EXPECT_EQ(widget->model()->rowCount(), n + 2);
+    EXPECT_EQ(m_list->item(m_list->listIndex()), selected);
 }
 
 TEST_F(ImageListTest, ClickSelectsAndReportsTheReleaseInTwips)
@@ -182,9 +200,9 @@ TEST_F(ImageListTest, ClickSelectsAndReportsTheReleaseInTwips)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
 
     const QPoint at = centreOf(2);
-    QTest::mouseClick(m_list->listWidget()->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+    QTest::mouseClick(m_list->listView()->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
     EXPECT_EQ(m_list->listIndex(), 2);
-    QTest::mouseClick(m_list->listWidget()->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseClick(m_list->listView()->viewport(), Qt::RightButton, Qt::NoModifier, at);
     ASSERT_EQ(ups.size(), 2u);
     EXPECT_EQ(ups[0].button, core::LeftButton);
     EXPECT_EQ(ups[0].shift, core::ShiftKey);
@@ -201,15 +219,15 @@ TEST_F(ImageListTest, ArrowKeysMoveTheSelectionLikeAList)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     m_list->setListIndex(0);
     m_list->setFocus();
-    QTest::keyClick(m_list->listWidget(), Qt::Key_Down);
+    QListView *w = m_list->listView();
+    QTest::keyClick(w, Qt::Key_Down);
     EXPECT_EQ(m_list->listIndex(), 1);
-    QTest::keyClick(m_list->listWidget(), Qt::Key_Down);
-    QTest::keyClick(m_list->listWidget(), Qt::Key_Down);
+    QTest::keyClick(w, Qt::Key_Down);
+    QTest::keyClick(w, Qt::Key_Down);
     EXPECT_EQ(m_list->listIndex(), 2);
-    QTest::keyClick(m_list->listWidget(), Qt::Key_Up);
+    QTest::keyClick(w, Qt::Key_Up);
     EXPECT_EQ(m_list->listIndex(), 1);
-    ASSERT_EQ(m_list->listWidget()->selectedItems().size(), 1);
-    EXPECT_EQ(m_list->listWidget()->selectedItems().first()->text(), "b.jpg");
+    EXPECT_EQ(selectedRows(w), std::vector<int>{1});
 }
 
 TEST_F(ImageListTest, HoldsAFolderBeyondSixteenBits)

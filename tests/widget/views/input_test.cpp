@@ -28,7 +28,7 @@ public:
     // Where the entry of an index of the image list is drawn.
     QPoint entryCentre(int index) const
     {
-        return listWidget()->visualItemRect(listWidget()->item(index)).center();
+        return listWidget()->visualRect(listWidget()->model()->index(index, 0)).center();
     }
 
     // A control's centre in the form's coordinates.

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
@@ -156,9 +157,9 @@ public:
     {
         return static_cast<qt::QtFolderList *>(c().Dir1)->listWidget();
     }
-    QListWidget *listWidget() const
+    QListView *listWidget() const
     {
-        return static_cast<qt::QtImageList *>(c().List1)->listWidget();
+        return static_cast<qt::QtImageList *>(c().List1)->listView();
     }
     QWidget *buttonWidget() const { return static_cast<qt::QtButton *>(c().Command2)->widget(); }
     static QWidget *slotWidget(core::PictureBox *slot)
