@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <atomic>
@@ -27,6 +28,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace bench {
 
@@ -281,13 +284,28 @@ private:
         QWidget *target = keyTarget();
         m_shows.clear();
         m_recordShows = true;
+        // The keys arrive as a keyboard's do: on a file the event loop watches, a
+        // byte each, made into key events on the window's own thread.
+        int keyPipe[2];
+        if (pipe(keyPipe) != 0) {
+            std::printf("error no pipe for the keys\n");
+            finish(1);
+        }
+        QSocketNotifier arrivals(keyPipe[0], QSocketNotifier::Read);
+        QObject::connect(&arrivals, &QSocketNotifier::activated, [&] {
+            char bytes[64];
+            const ssize_t n = read(keyPipe[0], bytes, sizeof bytes);
+            for (ssize_t i = 0; i < n; ++i)
+                postKey(target, false);
+        });
         const long long start = nowNs();
         std::atomic<long long> lastKeyAt = 0;
         std::thread sender([&] {
             for (int k = 0; k < keys; ++k) {
                 std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(start + k * 50000000LL)));
-                postKey(target, false);
-                lastKeyAt = nowNs();
+                const char key = 1;
+                if (write(keyPipe[1], &key, 1) == 1)
+                    lastKeyAt = nowNs();
             }
         });
         const std::string lastFile = fileAt(keys);
@@ -296,6 +314,8 @@ private:
         }, 30000);
         sender.join();
         settle(300);
+        close(keyPipe[0]);
+        close(keyPipe[1]);
         m_recordShows = false;
         long long lastShownAt = 0;
         int stale = 0;
