@@ -7,10 +7,10 @@
 #include "engine/firstpicture.h"
 #include "qt/exitsignals.h"
 #include "qt/qtbackend.h"
+#include "system/processfolders.h"
 #include "system/programexit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 
 #include <cstdio>
@@ -34,7 +34,7 @@ int main(int argc, char **argv)
     // Read before the window system starts, so that --help, --version and a wrong
     // option need no display and leave the settings file alone.
     const app::CommandLine line = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                                        QDir::currentPath().toStdString());
+                                                        os::workingFolder());
     switch (line.action) {
     case app::CommandLine::Action::Help:
         std::fputs(app::helpText().c_str(), stdout);

@@ -8,6 +8,7 @@
 #include "qt/qtpopupmenu.h"
 #include "qt/x11displayprofile.h"
 #include "system/mounts.h"
+#include "system/processfolders.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -67,7 +68,7 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture)
     auto pictures = std::make_shared<imaging::BackgroundPictureProvider>(
         imaging::BackgroundPictureProvider::defaultWorkers(), cacheBytes,
         imaging::BackgroundPictureProvider::Decoder(), std::move(colours));
-    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    const std::string programFolder = os::programFolder();
     if (firstPicture)
         pictures->prepare(firstPicture(programFolder), QSize(screen.widthPx, screen.heightPx));
     return core::Environment(screen, os::systemDrives(), programFolder,

@@ -1,8 +1,8 @@
 #include "qt/qtdriveselector.h"
 
 #include "core/environment.h"
+#include "system/processfolders.h"
 
-#include <QDir>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -20,7 +20,7 @@ QtDriveSelector::QtDriveSelector(QWidget *parent, core::Environment &env)
 
     // Starts on the drive of the working folder, else on the drive of "/".
     const core::DriveTable &drives = env.drives();
-    std::string start = drives.driveOf(QDir::currentPath().toStdString());
+    std::string start = drives.driveOf(os::workingFolder());
     if (start.empty())
         start = drives.driveOf("/");
     const int index = box->findText(QString::fromStdString(start), Qt::MatchFixedString | Qt::MatchCaseSensitive);

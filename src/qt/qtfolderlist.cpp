@@ -4,8 +4,8 @@
 #include "core/folderpath.h"
 #include "qt/qtdriveselector.h"
 #include "system/folderreading.h"
+#include "system/processfolders.h"
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -89,7 +89,7 @@ QtFolderList::QtFolderList(QWidget *parent, core::Environment &env)
 
     // Starts on the working folder, else on the current folder of the drive of "/",
     // else of the first drive that opens.
-    if (open(core::cleanPath(QDir::currentPath().toStdString())))
+    if (open(core::cleanPath(os::workingFolder())))
         return;
     const core::DriveTable &drives = env.drives();
     const std::string rootDrive = drives.driveOf("/");
