@@ -15,20 +15,26 @@ QtDriveSelector::QtDriveSelector(QWidget *parent, core::Environment &env)
     box->setCursor(Qt::IBeamCursor);
     box->setAttribute(Qt::WA_NoMousePropagation);
     const QIcon icon = box->style()->standardIcon(QStyle::SP_DriveHDIcon);
+    // Each entry keeps its root's bytes: the text shown may have lost some.
     for (const std::string &root : env.drives().roots())
-        box->addItem(icon, QString::fromStdString(root));
+        box->addItem(icon, QString::fromStdString(root), QByteArray::fromStdString(root));
 
     // Starts on the drive of the working folder, else on the drive of "/".
     const core::DriveTable &drives = env.drives();
     std::string start = drives.driveOf(os::workingFolder());
     if (start.empty())
         start = drives.driveOf("/");
-    const int index = box->findText(QString::fromStdString(start), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const int index = indexOf(start);
     box->setCurrentIndex(index >= 0 ? index : (box->count() > 0 ? 0 : -1));
 
     // Only the user's picks arrive here: assignments block the box's signals.
     QObject::connect(box, &QComboBox::currentIndexChanged, box, [this](int) { raiseChange(); });
     watch(nullptr, nullptr, nullptr);
+}
+
+int QtDriveSelector::indexOf(const std::string &root) const
+{
+    return combo()->findData(QByteArray::fromStdString(root));
 }
 
 std::string QtDriveSelector::tokenFor(const std::string &root)
@@ -48,7 +54,7 @@ std::string QtDriveSelector::drive() const
     const int index = combo()->currentIndex();
     if (index < 0)
         return std::string();
-    return tokenFor(combo()->itemText(index).toStdString());
+    return tokenFor(combo()->itemData(index).toByteArray().toStdString());
 }
 
 bool QtDriveSelector::setDrive(const std::string &path)
@@ -60,7 +66,7 @@ bool QtDriveSelector::setDrive(const std::string &path)
         root = m_env.drives().driveOf(path);
     if (root.empty())
         return false;
-    const int index = combo()->findText(QString::fromStdString(root), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const int index = indexOf(root);
     if (index < 0)
         return false;
     if (index == combo()->currentIndex())

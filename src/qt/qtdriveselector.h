@@ -29,6 +29,7 @@ public:
 
 private:
     QComboBox *combo() const { return static_cast<QComboBox *>(m_widget); }
+    int indexOf(const std::string &root) const;   // the entry of a root, -1 when none
     void raiseChange();
 
     core::Environment &m_env;

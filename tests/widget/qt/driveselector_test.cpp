@@ -181,4 +181,23 @@ TEST_F(DriveSelectorTest, TokenOpensTheDrivesCurrentFolderInAFolderList)
     EXPECT_EQ(folders.path(), m_tree.path("B/docs"));
 }
 
+TEST_F(DriveSelectorTest, DrivesNamedInBytesThatAreNotUtf8KeepTheirBytes)
+{
+    // Both roots show as the same text; each entry still stands for its own.
+    ASSERT_TRUE(m_tree.makeFolder("caf\xE9/in"));
+    ASSERT_TRUE(m_tree.makeFolder("caf\xE8/in"));
+    const std::string first = m_tree.path("caf\xE9");
+    const std::string second = m_tree.path("caf\xE8");
+    core::Environment env = windowtest::environment({first, second});
+    {
+        windowtest::WorkingFolder cwd(second + "/in");
+        QtDriveSelector selector(&m_parent, env);
+        EXPECT_EQ(selector.drive(), QtDriveSelector::tokenFor(second));
+        EXPECT_TRUE(selector.setDrive(first + "/in"));
+        EXPECT_EQ(selector.drive(), QtDriveSelector::tokenFor(first));
+        EXPECT_TRUE(selector.setDrive(QtDriveSelector::tokenFor(second)));
+        EXPECT_EQ(selector.drive(), QtDriveSelector::tokenFor(second));
+    }
+}
+
 } // namespace
