@@ -5,11 +5,11 @@
 #include "settings/settingsfile.h"
 #include "core/texts.h"
 #include "views/form1.h"
-#include "views/host.h"
 
 #include "gateddecoder.h"
 #include "support/imagefixtures.h"
 #include "support/qtwindowhelpers.h"
+#include "support/viewrig.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,13 +22,6 @@
 #include <vector>
 
 namespace {
-
-class QuietHost : public views::Host {
-public:
-    void showMenu() override {}
-    void exitProgram() override {}
-    void setModeCheck(core::DisplayMode, bool) override {}
-};
 
 class BackgroundSteppingTest : public ::testing::Test {
 protected:
@@ -90,7 +83,7 @@ protected:
     std::unique_ptr<core::Environment> m_env;
     std::unique_ptr<settings::SettingsFile> m_settings;
     engine::SharedState m_shared;
-    QuietHost m_host;
+    viewtest::RecordingHost m_host;
     gated::GatedDecoder m_gate;
     std::shared_ptr<imaging::BackgroundPictureProvider> m_provider;
     std::unique_ptr<views::Form1> m_view;

@@ -8,11 +8,11 @@
 #include "settings/settingsfile.h"
 #include "core/texts.h"
 #include "views/form3.h"
-#include "views/host.h"
 
 #include "gateddecoder.h"
 #include "support/imagefixtures.h"
 #include "support/qtwindowhelpers.h"
+#include "support/viewrig.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,13 +22,6 @@
 #include <vector>
 
 namespace {
-
-class QuietHost : public views::Host {
-public:
-    void showMenu() override {}
-    void exitProgram() override {}
-    void setModeCheck(core::DisplayMode, bool) override {}
-};
 
 class RedisplayTest : public ::testing::Test {
 protected:
@@ -79,7 +72,7 @@ protected:
     windowtest::FolderTree m_tree;
     std::unique_ptr<settings::SettingsFile> m_settings;
     engine::SharedState m_shared;
-    QuietHost m_host;
+    viewtest::RecordingHost m_host;
     gated::GatedDecoder m_gate;
     std::vector<QColor> m_colours;
     std::shared_ptr<imaging::BackgroundPictureProvider> m_provider;
