@@ -86,6 +86,19 @@ QByteArray gifPixelData(const QList<int> &indexes)
     return out;
 }
 
+// A GIF's header and logical screen, with a global table of 128 black colours.
+QByteArray gifScreen(int w, int h)
+{
+    QByteArray out("GIF89a");
+    put16(out, w);
+    put16(out, h);
+    out.append(char(0xF6));
+    out.append(char(0));
+    out.append(char(0));
+    out.append(QByteArray(128 * 3, '\0'));
+    return out;
+}
+
 } // namespace
 
 QImage quarters(int w, int h, QColor tl, QColor tr, QColor bl, QColor br)
@@ -308,13 +321,7 @@ bool writeZeroBytes(const QString &path)
 
 bool writeHugeHeaderGif(const QString &path, int w, int h)
 {
-    QByteArray out("GIF89a");
-    put16(out, w);
-    put16(out, h);
-    out.append(char(0xF6));
-    out.append(char(0));
-    out.append(char(0));
-    out.append(QByteArray(128 * 3, '\0'));
+    QByteArray out = gifScreen(w, h);
     out.append(char(0x2C));
     put16(out, 0);
     put16(out, 0);
@@ -465,18 +472,6 @@ QByteArray rle8Bmp(int w, int h)
     QByteArray data = row.repeated(h);
     data.append("\x00\x01", 2);   // end of bitmap
     return bmpHeaders(w, h, 8, 1, 256, quint32(data.size())) + data;
-}
-
-QByteArray gifScreen(int w, int h)
-{
-    QByteArray out("GIF89a");
-    put16(out, w);
-    put16(out, h);
-    out.append(char(0xF6));
-    out.append(char(0));
-    out.append(char(0));
-    out.append(QByteArray(128 * 3, '\0'));
-    return out;
 }
 
 // A frame of one pixel at a place on the screen.
