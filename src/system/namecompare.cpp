@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cwctype>
 #include <locale.h>
+#include <string_view>
+#include <utility>
 
 namespace os {
 
@@ -126,25 +128,37 @@ int compareFolded(const std::string &a, const std::string &b)
     return 0;
 }
 
-// Places in a sort key. Every character takes three bytes, its folded code
-// point; a run of digits starts with the three bytes of a digit, so that it
-// sorts against any other character as its first digit would, followed by
-// the length of its value and the value's digits, so that runs compare by value.
-constexpr char32_t DigitClass = U'0';
-constexpr int LengthBytes = 4;
+// A sort key: bytes that compare as compareFolded compares the names. Each
+// character is its folded code point in UTF-8's form, whose bytes keep the
+// code points' order (the stand-ins for invalid bytes, past U+10FFFF, take the
+// same four-byte form). A run of digits is the byte '0', which no character
+// yields, so that it sorts against any other character as its first digit
+// would; then the length of its value, one byte below LongRun or LongRun and
+// four bytes; then the value's digits, so that runs compare by value.
+constexpr unsigned char DigitRun = '0';
+constexpr std::size_t LongRun = 0xFF;
 
 void appendCodePoint(std::string &key, char32_t cp)
 {
-    key.push_back(char((cp >> 16) & 0xFF));
-    key.push_back(char((cp >> 8) & 0xFF));
-    key.push_back(char(cp & 0xFF));
+    if (cp < 0x80) {
+        key.push_back(char(cp));
+    } else if (cp < 0x800) {
+        key.push_back(char(0xC0 | (cp >> 6)));
+        key.push_back(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        key.push_back(char(0xE0 | (cp >> 12)));
+        key.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        key.push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        key.push_back(char(0xF0 | (cp >> 18)));
+        key.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+        key.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        key.push_back(char(0x80 | (cp & 0x3F)));
+    }
 }
 
-// Bytes of the key compare as compareFolded compares the names.
-std::string foldedKey(const std::string &name)
+void appendKey(std::string &key, const std::string &name)
 {
-    std::string key;
-    key.reserve(name.size() * 3 + 8);
     std::size_t i = 0;
     while (i < name.size()) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
@@ -155,41 +169,89 @@ std::string foldedKey(const std::string &name)
             std::size_t end = i;
             while (end < name.size() && isDigit(name[end]))
                 ++end;
-            appendCodePoint(key, DigitClass);
-            const std::uint32_t length = std::uint32_t(end - i);
-            for (int b = LengthBytes - 1; b >= 0; --b)
-                key.push_back(char((length >> (8 * b)) & 0xFF));
-            key.append(name, i, end - i);
+            const std::size_t length = end - i;
+            key.push_back(char(DigitRun));
+            if (length < LongRun) {
+                key.push_back(char(length));
+            } else {
+                key.push_back(char(LongRun));
+                for (int b = 3; b >= 0; --b)
+                    key.push_back(char((std::uint32_t(length) >> (8 * b)) & 0xFF));
+            }
+            key.append(name, i, length);
             i = end;
-            continue;
+        } else if (c < 0x80) {
+            key.push_back(char((c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c));
+            ++i;
+        } else {
+            appendCodePoint(key, fold(nextCodePoint(name, i)));
         }
-        appendCodePoint(key, fold(nextCodePoint(name, i)));
     }
-    return key;
 }
 
 } // namespace
 
 void sortNames(std::vector<std::string> &names)
 {
+    // All keys in one buffer. Each name sorts by eight bytes of its key taken
+    // past what all the keys share, and by the whole key only on a tie there.
+    std::size_t nameBytes = 0;
+    for (const std::string &name : names)
+        nameBytes += name.size();
+    std::string keys;
+    keys.reserve(nameBytes + nameBytes / 2);   // a key is about as long as its name
     struct Keyed {
-        std::string key;
-        std::string name;
+        std::uint64_t head;
+        std::uint32_t at;
+        std::uint32_t length;
+        std::uint32_t name;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(names.size());
-    for (std::string &name : names) {
-        std::string key = foldedKey(name);
-        keyed.push_back({std::move(key), std::move(name)});
+    std::vector<Keyed> keyed(names.size());
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        keyed[n].at = std::uint32_t(keys.size());
+        appendKey(keys, names[n]);
+        keyed[n].length = std::uint32_t(keys.size() - keyed[n].at);
+        keyed[n].name = std::uint32_t(n);
+    }
+    const auto keyOf = [&keys](const Keyed &k) { return std::string_view(keys).substr(k.at, k.length); };
+    std::size_t shared = keyed.empty() ? 0 : keyed[0].length;
+    for (const Keyed &k : keyed) {
+        const std::string_view first = keyOf(keyed[0]);
+        const std::string_view key = keyOf(k);
+        std::size_t same = 0;
+        while (same < shared && same < key.size() && key[same] == first[same])
+            ++same;
+        shared = same;
+    }
+    for (Keyed &k : keyed) {
+        k.head = 0;
+        for (std::size_t b = shared; b < shared + 8; ++b)
+            k.head = (k.head << 8) | (b < k.length ? static_cast<unsigned char>(keys[k.at + b]) : 0u);
     }
     // Names equal under the folded order fall back to byte order, as compareNames does.
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        if (const int c = a.key.compare(b.key))
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (const int c = keyOf(a).compare(keyOf(b)))
             return c < 0;
-        return a.name < b.name;
+        return names[a.name] < names[b.name];
     });
-    for (std::size_t k = 0; k < keyed.size(); ++k)
-        names[k] = std::move(keyed[k].name);
+    // Each name moves to its place along the cycles of the order, with no second vector.
+    for (std::size_t start = 0; start < keyed.size(); ++start) {
+        if (keyed[start].name == start)
+            continue;
+        std::string held = std::move(names[start]);
+        std::size_t place = start;
+        for (;;) {
+            const std::size_t from = std::exchange(keyed[place].name, std::uint32_t(place));
+            if (from == start) {
+                names[place] = std::move(held);
+                break;
+            }
+            names[place] = std::move(names[from]);
+            place = from;
+        }
+    }
 }
 
 int compareNames(const std::string &a, const std::string &b)
