@@ -7,6 +7,7 @@
 #include "qt/qtdecodebox.h"
 #include "qt/qtdriveselector.h"
 #include "system/folderfilelist.h"
+#include "system/memorypages.h"
 #include "qt/qtfolderlist.h"
 #include "qt/qtimagelist.h"
 #include "qt/keycodes.h"
@@ -16,6 +17,7 @@
 #include "qt/qtpicturebox.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPalette>
@@ -54,6 +56,22 @@ QString escapedTitle(const std::string &text)
     QString title = QString::fromStdString(text);
     title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     return title;
+}
+
+// The window's first paint writes every pixel of a fresh backing store: its pages
+// are given their memory before, in one call instead of a fault for each.
+void prepareBackingStore(QWidget *window)
+{
+    QBackingStore *store = window->backingStore();
+    if (!store)
+        return;
+    if (store->size() != window->size())
+        store->resize(window->size());
+    QPaintDevice *device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const QImage *image = static_cast<const QImage *>(device);
+    os::preparePages(const_cast<uchar *>(image->constBits()), std::size_t(image->sizeInBytes()));
 }
 
 } // namespace
@@ -325,7 +343,10 @@ void QtFormWindow::show()
         // view, and the manager hands it the focus back when a window above it closes.
         requestWindowStates(m_widget.get(), {"_NET_WM_STATE_FULLSCREEN"});
     }
+    const bool shown = m_widget->isVisible();
     m_widget->show();
+    if (!shown)
+        prepareBackingStore(m_widget.get());
     m_widget->raise();
     m_widget->activateWindow();
     if (m_followScreen && !m_screenWatch) {
