@@ -9,14 +9,17 @@
 #include "workload.h"
 
 #include "imaging/jpegscaledecode.h"
+#include "imaging/keptpicture.h"
 #include "settings/inivalues.h"
 #include "settings/settingsfile.h"
 #include "core/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -59,6 +62,10 @@ bool runChild(const QString &program, const QString &mode, const QString &prefix
     QThread::msleep(300);
     QProcess child;
     child.setWorkingDirectory(workDir);
+    // Each working folder keeps its own cached files, the picture kept at exit among them.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CACHE_HOME", workDir + "/cache");
+    child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const long long startedAt = nowNs();
     child.start(program, {"--child", mode});
@@ -78,6 +85,13 @@ bool runChild(const QString &program, const QString &mode, const QString &prefix
             figures[name] << parts[1].toDouble();
     }
     return true;
+}
+
+// The next start in the working folder finds no picture kept by the last one.
+void forgetKeptPicture(const QString &workDir)
+{
+    const std::string folder = (workDir + "/cache/").toStdString() + texts::CommandName;
+    QFile::remove(QString::fromStdString(imaging::keptFile(folder)));
 }
 
 // Wall time of one run of a command, process start included, in ms.
@@ -114,7 +128,8 @@ struct Row {
 };
 
 const Row viewerRows[] = {
-    {"first image after start", "first_image_s", "s", "<= 0.12", 3},
+    {"first image after start, decoded", "first_image_s", "s", "<= 0.12", 3},
+    {"first image after start, kept at the last exit", "kept_first_image_s", "s", "<= 0.12", 3},
     {"prefetched step, key to painted picture", "prefetched_step_ms", "ms", "<= 17", 1},
     {"closed loop forward", "closed_loop_forward_per_s", "images/s", ">= 90% of limit", 1},
     {"closed loop back", "closed_loop_back_per_s", "images/s", "", 1},
@@ -221,8 +236,10 @@ int main(int argc, char **argv)
     const QString photosDir = work.path() + "/photos";
     const QString manyDir = work.path() + "/many";
     const QString hugeDir = work.path() + "/huge";
-    if (!QDir().mkpath(photosDir) || !QDir().mkpath(manyDir) || !QDir().mkpath(hugeDir)
+    const QString keptDir = work.path() + "/kept";
+    if (!QDir().mkpath(photosDir) || !QDir().mkpath(manyDir) || !QDir().mkpath(hugeDir) || !QDir().mkpath(keptDir)
         || !writeSettings(photosDir, w.photos, w.photoNames.first())
+        || !writeSettings(keptDir, w.photos, w.photoNames.first())
         || !writeSettings(manyDir, w.many, w.manySelected)
         || !writeSettings(hugeDir, w.huge, w.hugeSelected)) {
         std::fprintf(stderr, "cannot write the settings files\n");
@@ -242,6 +259,15 @@ int main(int argc, char **argv)
         }
         for (qsizetype p = 0; p < programs.size(); ++p) {
             Figures &f = figures[std::size_t(p)];
+            // A start on the picture the last run there ended on, which kept it; before the
+            // first round, one unmeasured run ends on it.
+            Figures unmeasured;
+            if ((r == 0 && !runChild(programs[p], "first", "", keptDir, unmeasured))
+                || !runChild(programs[p], "first", "kept_", keptDir, f))
+                return 1;
+            // The other starts decode their first picture.
+            for (const QString &dir : {photosDir, manyDir, hugeDir})
+                forgetKeptPicture(dir);
             if (!runChild(programs[p], "browse", "", photosDir, f)
                 || !runChild(programs[p], "first", "many_", manyDir, f)
                 || !runChild(programs[p], "first", "huge_", hugeDir, f))

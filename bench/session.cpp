@@ -118,8 +118,11 @@ public:
             finish(1);
         }
         std::printf("first_image_at_ns %lld\n", m_firstShownAt);
-        if (m_kind == SessionKind::FirstImage)
+        if (m_kind == SessionKind::FirstImage) {
+            // Ends as the user's exit does, which keeps the picture for the next start.
+            m_form2.exitProgram();
             finish(0);
+        }
         reportDecoderScale();
         std::printf("entries %d\n", list().count());
         prefetchedSteps();

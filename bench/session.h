@@ -7,7 +7,7 @@
 namespace bench {
 
 enum class SessionKind {
-    FirstImage,   // start, report when the remembered picture shows, end
+    FirstImage,   // start, report when the remembered picture shows, end through the program's exit
     Browse,       // also step through the folder in the ways the figures need
     StepThrough,  // step once through every entry, whatever the files hold, and report memory
 };

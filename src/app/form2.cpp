@@ -84,6 +84,8 @@ void Form2::IniWrite()
 void Form2::exitProgram()
 {
     IniWrite();
+    if (views::View *view = currentView())
+        view->keepShownPicture();
     m_end();
 }
 

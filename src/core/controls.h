@@ -63,6 +63,8 @@ public:
     virtual void drawStretched(const DecodeBox &picture) = 0;   // into the box's full rectangle
     virtual void setPicture(const DecodeBox &picture) = 0;      // own picture, natural size, top-left
     virtual std::string shownFile() const = 0;                  // file drawn last, "" when cleared
+    // The program ends with this box on screen: its picture may be kept for the next start.
+    virtual void keepForNextStart() {}
 
     MouseHandler onMouseDown;
     MouseHandler onMouseMove;

@@ -1,5 +1,8 @@
 #include "imaging/backgroundpictureprovider.h"
 
+#include "imaging/keptpicture.h"
+#include "system/configfolder.h"
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -14,6 +17,10 @@ long long expectedBytes(const PictureSource &source, QSize size)
 {
     return (source.format == PictureFormat::Jpeg ? 3LL : 4LL) * size.width() * size.height();
 }
+
+// How long an answer for the screen holds other work back when no paint says it
+// was painted: a window that is covered or minimized is not painted at all.
+constexpr int PaintWaitMs = 100;
 
 DecodeTaskPtr newTask(const PictureKey &key, const PictureSource &source)
 {
@@ -38,6 +45,27 @@ BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cach
                           }),
                 [this](const DecodeTaskPtr &task, QImage image) { finished(task, std::move(image)); })
 {
+    m_paintWait.setSingleShot(true);
+    m_paintWait.setInterval(PaintWaitMs);
+    QObject::connect(&m_paintWait, &QTimer::timeout, [this] { painted(); });
+}
+
+void BackgroundPictureProvider::painted()
+{
+    if (!m_screenPainting)
+        return;
+    m_screenPainting = false;
+    m_paintWait.stop();
+    dispatch();
+}
+
+void BackgroundPictureProvider::deliver(const PictureDelivery &to, bool onScreen, const QImage &image)
+{
+    if (onScreen && !image.isNull()) {
+        m_screenPainting = true;
+        m_paintWait.start();
+    }
+    to(image);
 }
 
 BackgroundPictureProvider::~BackgroundPictureProvider()
@@ -55,8 +83,19 @@ void BackgroundPictureProvider::prepare(const std::string &file, QSize screen)
         return;
     if (m_early)
         m_early->cancel();
-    m_early = std::make_shared<EarlyPicture>(file, screen);
+    m_early = std::make_shared<EarlyPicture>(file, screen, m_keptFolder.empty() ? std::string() : keptFile(m_keptFolder),
+                                             m_colours->displayTag());
     m_workers.runAside([early = m_early] { early->decode(); });
+}
+
+void BackgroundPictureProvider::keepForNextStart(const std::string &file, QSize size)
+{
+    if (m_keptFolder.empty())
+        return;
+    const auto shown = m_cache.newest(file, size);
+    if (!shown || !os::makeFolders(m_keptFolder))
+        return;
+    writeKeptPicture(keptFile(m_keptFolder), KeptPicture{shown->first, m_colours->displayTag(), shown->second});
 }
 
 void BackgroundPictureProvider::answerEarly(Job &job, const PictureSource &source, QSize size)
@@ -104,7 +143,7 @@ void BackgroundPictureProvider::request(PictureRequest r)
         const QImage hit = m_cache.find(key);
         if (!hit.isNull()) {
             ++m_cacheHits;
-            r.deliver(hit);
+            deliver(r.deliver, r.onScreen && r.onScreen(), hit);
             dispatch();
             return;
         }
@@ -183,7 +222,7 @@ void BackgroundPictureProvider::dispatchOnce()
     const auto pinnedKey = [this](const PictureKey &key) { return pinned(key); };
     m_cache.trim(pinnedKey);
     const DecodeSchedule::Plan plan = m_schedule.plan(
-        [&](long long bytes) { return m_cache.makeRoom(bytes, pinnedKey); });
+        [&](long long bytes) { return m_cache.makeRoom(bytes, pinnedKey); }, m_screenPainting);
 
     for (const PictureKey &key : plan.dropped)
         m_jobs.erase(key);
@@ -213,7 +252,7 @@ void BackgroundPictureProvider::finished(const DecodeTaskPtr &task, QImage image
         m_cache.insert(task->key, image, [this](const PictureKey &key) { return pinned(key); });
         for (const Waiter &w : waiters) {
             if (!w.wanted || w.wanted())
-                w.deliver(image);
+                deliver(w.deliver, w.onScreen && w.onScreen(), image);
         }
     }
     // What the cache alone holds is counted against its budget: hold no copy here.

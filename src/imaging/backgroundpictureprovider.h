@@ -8,6 +8,8 @@
 #include "imaging/picturecache.h"
 #include "imaging/pictureprovider.h"
 
+#include <QTimer>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +40,13 @@ public:
     // the first request decides: one for this file is answered from it, any
     // other stops it. screen: pixels.
     void prepare(const std::string &file, QSize screen);
+    // Where the picture shown at the end is kept for the next start (keptpicture.h),
+    // and prepare looks for it; nothing is kept or looked for until this is set.
+    void keepShownPictureIn(const std::string &folder) { m_keptFolder = folder; }
+    void keepForNextStart(const std::string &file, QSize size) override;
+    // Until a box on screen paints the picture it was answered, or PaintWait has
+    // passed, nothing but the screen's work starts: the paint has the cores.
+    void painted() override;
 
     // What it did so far, for tests and measurements.
     struct Counts {
@@ -72,12 +81,16 @@ private:
     void dispatchOnce();
     void tellSchedule();
     void finished(const DecodeTaskPtr &task, QImage image);
+    void deliver(const PictureDelivery &to, bool onScreen, const QImage &image);
     bool pinned(const PictureKey &key) const { return m_schedule.pinned(key); }
 
     const std::shared_ptr<const ColourTransforms> m_colours;
     PictureCache m_cache;
     DecodeSchedule m_schedule;
     std::shared_ptr<EarlyPicture> m_early;   // prepared, not yet asked for
+    std::string m_keptFolder;
+    bool m_screenPainting = false;
+    QTimer m_paintWait;
     HeaderMemo m_headers;
     std::map<PictureKey, Job> m_jobs;   // one per work of the schedule
     int m_cacheHits = 0;

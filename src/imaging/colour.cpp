@@ -149,6 +149,10 @@ ColourTransforms::ColourTransforms(const IccProfile &display)
         m_display = ownedProfile(cmsOpenProfileFromMem(display.data(), cmsUInt32Number(display.size())));
     if (m_display && cmsGetColorSpace(m_display.get()) == cmsSigRgbData) {
         m_displayIsSrgb = false;
+        // FNV-1a over the profile's bytes: stable from one run of the program to the next.
+        m_displayTag = 14695981039346656037ULL;
+        for (std::uint8_t byte : display)
+            m_displayTag = (m_displayTag ^ byte) * 1099511628211ULL;
     } else {
         m_display = ownedProfile(cmsCreate_sRGBProfile());
     }

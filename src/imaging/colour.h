@@ -64,6 +64,9 @@ public:
     // converted in place. False when it was left as it is.
     bool convert(QImage &image, const IccProfile &profile) const;
 
+    // Tells displays apart across runs: 0 for sRGB, else made from the profile's bytes.
+    std::uint64_t displayTag() const { return m_displayTag; }
+
     // Turns rows of CMYK, as the JPEG decoder gives them, into R, G, B bytes
     // in the display's colours: through the profile when it is a usable CMYK
     // one, else by the plain formula R = 255 (1 - C)(1 - K).
@@ -84,6 +87,7 @@ private:
 
     std::shared_ptr<void> m_display;   // the destination profile
     bool m_displayIsSrgb = true;
+    std::uint64_t m_displayTag = 0;
     mutable std::mutex m_mutex;
     // By input and output pixel type and the profile's bytes; null for a profile that gave none.
     mutable std::map<std::string, std::shared_ptr<void>> m_transforms;

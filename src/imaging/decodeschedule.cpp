@@ -135,7 +135,7 @@ std::optional<PictureKey> DecodeSchedule::leftBehind() const
     return victim->first;
 }
 
-DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom)
+DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, bool screenPainting)
 {
     Plan plan;
     for (auto it = m_works.begin(); it != m_works.end();) {
@@ -155,7 +155,7 @@ DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom)
         it = m_works.erase(it);
     }
 
-    bool screenWaiting = false;   // a picture on screen is queued or decoding
+    bool screenWaiting = screenPainting;   // a picture on screen is queued, decoding or painting
     std::vector<std::pair<Rank, std::pair<const PictureKey, Work> *>> queued;
     for (auto &entry : m_works) {
         const Rank rank = rankOf(entry.second);

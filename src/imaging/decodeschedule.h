@@ -18,9 +18,9 @@ namespace imaging {
 // event loop, no pictures.
 //
 // Order: a picture asked for by a box on show comes first, and while one is
-// waiting nothing else starts, so the picture on screen is painted before its
-// neighbours are decoded; when all workers are busy, a slot the user left
-// behind gives its worker up to it. Then what the views said they need next,
+// waiting, or is answered but not yet painted, nothing else starts, so the
+// picture on screen is painted before its neighbours are decoded; when all
+// workers are busy, a slot the user left behind gives its worker up to it. Then what the views said they need next,
 // nearest first; then the remaining slots; first asked, first served within a
 // rank. Work nobody wants any more is dropped, or cancelled when it runs. Work
 // only read ahead starts when the cache has room for it and for the read-ahead
@@ -86,8 +86,10 @@ public:
     // picture of that shape was shown yet.
     std::optional<QSize> aheadSize(ReadAheadContext context, QSize source) const;
 
-    // What to do now; the plan is taken as done when it returns.
-    Plan plan(const MakeRoom &makeRoom);
+    // What to do now; the plan is taken as done when it returns. screenPainting:
+    // a picture just answered for the screen is not painted yet, and like one
+    // still waited for, holds back all but the screen's work.
+    Plan plan(const MakeRoom &makeRoom, bool screenPainting = false);
     // A worker handed back the key's work; cancelled: it had been stopped.
     void finished(const PictureKey &key, bool cancelled);
 

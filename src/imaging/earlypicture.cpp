@@ -1,5 +1,6 @@
 #include "imaging/earlypicture.h"
 
+#include "imaging/keptpicture.h"
 #include "imaging/resample.h"
 
 #include <algorithm>
@@ -67,8 +68,8 @@ struct Bands {
 
 } // namespace
 
-EarlyPicture::EarlyPicture(std::string file, QSize screen)
-    : m_file(std::move(file)), m_screen(screen)
+EarlyPicture::EarlyPicture(std::string file, QSize screen, std::string keptFile, std::uint64_t colours)
+    : m_file(std::move(file)), m_screen(screen), m_keptFile(std::move(keptFile)), m_colours(colours)
 {
 }
 
@@ -76,7 +77,10 @@ void EarlyPicture::decode()
 {
     PictureSource source;
     DecoderScaledJpeg decoded;
-    if (!m_cancelled)
+    std::optional<KeptPicture> kept;
+    if (!m_cancelled && !m_keptFile.empty())
+        kept = readKeptPicture(m_keptFile, m_file, m_colours);
+    if (!m_cancelled && !kept)
         source = readPictureSource(m_file);
     if (!source.isNull() && source.format == PictureFormat::Jpeg && !m_cancelled) {
         // Fitted inside the screen or covering it, the picture is never larger than covering it.
@@ -87,6 +91,7 @@ void EarlyPicture::decode()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_source = std::move(source);
     m_decoded = std::move(decoded);
+    m_kept = std::move(kept);
     m_ended = true;
     m_decodedOrCancelled.notify_all();
 }
@@ -103,6 +108,9 @@ std::optional<QImage> EarlyPicture::finish(const PictureSource &source, QSize si
     if (cancel)
         return QImage();
     // decode() has ended: what it left is read only from here on.
+    if (m_kept)
+        return m_kept->key.file == source.file && m_kept->image.size() == size ? std::optional(m_kept->image)
+                                                                               : std::nullopt;
     const bool turned = rotates(source.orientation);
     const QSize stored = turned ? size.transposed() : size;
     const QSize file = turned ? pictureSize(source).transposed() : pictureSize(source);

@@ -2,6 +2,7 @@
 
 #include "imaging/colour.h"
 #include "imaging/jpegscaledecode.h"
+#include "imaging/keptpicture.h"
 #include "imaging/picturedecode.h"
 
 #include <QImage>
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,7 +20,9 @@
 namespace imaging {
 
 // The picture a start shows first, decoded while the windows are still being
-// built, before the size it will be shown at is known. A JPEG is decoded as
+// built, before the size it will be shown at is known. When the last run
+// ended on it and kept it (keptpicture.h), the kept picture is read instead,
+// and serves the slot that asks for it at the size it was kept at. A JPEG is decoded as
 // far as the decoder's own scaling, at the scale that covers the screen
 // whichever way the picture is fitted; when its slot then asks, only the
 // resampling, the colours and the orientation are left, and two workers share
@@ -28,11 +32,13 @@ public:
     // Gives work to another worker, to be run there once.
     using Share = std::function<void(std::function<void()>)>;
 
-    EarlyPicture(std::string file, QSize screen);
+    // keptFile: where a picture kept by the last run is looked for, "" nowhere;
+    // colours: the display's tag (ColourTransforms::displayTag).
+    EarlyPicture(std::string file, QSize screen, std::string keptFile = {}, std::uint64_t colours = 0);
 
     const std::string &file() const { return m_file; }
 
-    // On a worker: reads the header and decodes, unless cancelled first.
+    // On a worker: reads the kept picture, else the header, and decodes, unless cancelled first.
     void decode();
     // From any thread: decode() stops, or does nothing when it has not begun.
     void cancel() { m_cancelled = true; }
@@ -49,6 +55,8 @@ public:
 private:
     const std::string m_file;
     const QSize m_screen;
+    const std::string m_keptFile;
+    const std::uint64_t m_colours;
     std::atomic<bool> m_cancelled{false};
 
     std::mutex m_mutex;
@@ -56,6 +64,7 @@ private:
     bool m_ended = false;        // decode() has returned
     PictureSource m_source;      // as decode() read it
     DecoderScaledJpeg m_decoded;
+    std::optional<KeptPicture> m_kept;
 };
 
 } // namespace imaging

@@ -48,6 +48,18 @@ QImage PictureCache::find(const PictureKey &key)
     return QImage();
 }
 
+std::optional<std::pair<PictureKey, QImage>> PictureCache::newest(const std::string &file, QSize size) const
+{
+    const Entry *found = nullptr;
+    for (const Entry &e : m_entries) {
+        if (e.key.file == file && e.key.size == size && (!found || e.used > found->used))
+            found = &e;
+    }
+    if (!found)
+        return std::nullopt;
+    return std::pair(found->key, found->image);
+}
+
 bool PictureCache::contains(const PictureKey &key) const
 {
     return std::any_of(m_entries.begin(), m_entries.end(),

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace imaging {
@@ -41,6 +43,8 @@ public:
 
     QImage find(const PictureKey &key);   // null when absent; counts as a use
     bool contains(const PictureKey &key) const;
+    // The newest picture of the file at the size, whatever the file was then; no use.
+    std::optional<std::pair<PictureKey, QImage>> newest(const std::string &file, QSize size) const;
     void insert(const PictureKey &key, const QImage &image, const Pinned &pinned);
     // Drops the least recently used pictures that nothing else holds, those not
     // pinned first, until the cache's own pictures fit the budget.

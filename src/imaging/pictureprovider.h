@@ -55,6 +55,15 @@ public:
         (void)context;
         (void)files;
     }
+    // A box on screen painted the picture it was answered.
+    virtual void painted() {}
+    // The program ends showing the file's picture at this size: a provider may keep
+    // it for the next start.
+    virtual void keepForNextStart(const std::string &file, QSize size)
+    {
+        (void)file;
+        (void)size;
+    }
 };
 
 // Decodes on the calling thread before request() returns; reads nothing ahead.

@@ -1,5 +1,6 @@
 #include "qt/qtbackend.h"
 
+#include "core/texts.h"
 #include "imaging/backgroundpictureprovider.h"
 #include "imaging/colour.h"
 #include "imaging/pictureprovider.h"
@@ -7,6 +8,7 @@
 #include "qt/qtformwindow.h"
 #include "qt/qtpopupmenu.h"
 #include "qt/x11displayprofile.h"
+#include "system/configfolder.h"
 #include "system/mounts.h"
 #include "system/processfolders.h"
 
@@ -69,6 +71,9 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture)
         imaging::BackgroundPictureProvider::defaultWorkers(), cacheBytes,
         imaging::BackgroundPictureProvider::Decoder(), std::move(colours));
     const std::string programFolder = os::programFolder();
+    // The picture on screen at exit is kept among the user's cached files.
+    if (const std::string cache = os::userCacheFolder(); !cache.empty())
+        pictures->keepShownPictureIn(cache + "/" + texts::CommandName);
     if (firstPicture)
         pictures->prepare(firstPicture(programFolder), QSize(screen.widthPx, screen.heightPx));
     return core::Environment(screen, os::systemDrives(), programFolder,

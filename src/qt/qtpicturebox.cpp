@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace qt {
@@ -85,6 +86,8 @@ public:
     QImage image() const { return painted() ? m_image : QImage(); }
     QSize displaySize() const { return painted() ? m_displaySize : QSize(); }
 
+    std::function<void()> onPainted;   // after each paint of the picture asked for
+
 protected:
     void paintEvent(QPaintEvent *event) override
     {
@@ -117,6 +120,8 @@ protected:
                                   QRectF(from.x() * kx, from.y() * ky, from.width() * kx, from.height() * ky));
             }
         }
+        if (m_role == Role::Shown && !m_image.isNull() && onPainted)
+            onPainted();
     }
 
 private:
@@ -135,6 +140,7 @@ QtPictureBox::QtPictureBox(QWidget *parent, const core::ScreenMetrics &screen)
 {
     applyGeometry();
     watch(&onMouseDown, nullptr, &onMouseMove);
+    m_surface->onPainted = [this] { m_provider->painted(); };
 }
 
 QtPictureBox::~QtPictureBox()
@@ -269,8 +275,15 @@ void QtPictureBox::showDecoded(const QImage &image, const std::string &file, QSi
         return;
     }
     m_shownFile = file;
+    m_shownSize = image.size();
     m_surfaceFile = file;
     m_surface->setPicture(imaging::opaquePicture(image), displaySize);
+}
+
+void QtPictureBox::keepForNextStart()
+{
+    if (!m_shownFile.empty())
+        m_provider->keepForNextStart(m_shownFile, m_shownSize);
 }
 
 void QtPictureBox::showNothing()

@@ -52,6 +52,7 @@ public:
     void setPicture(const core::DecodeBox &picture) override;
     // The file of the picture on show; "" when the box is black or a picture stands in.
     std::string shownFile() const override { return m_shownFile; }
+    void keepForNextStart() override;
 
     // nullptr goes back to decoding on the spot. The context names the view
     // the box belongs to, the one its decoding box reads ahead for.
@@ -93,6 +94,7 @@ private:
     imaging::PictureProvider *m_provider;
     imaging::ReadAheadContext m_context;
     std::string m_shownFile;
+    QSize m_shownSize;                                // the size it was asked for and decoded at
     std::string m_surfaceFile;                        // of the picture the surface holds, shown or not
     std::string m_wantedFile;                         // of the picture last asked for; "" once cleared
     unsigned m_request = 0;                           // a newer draw outdates older answers

@@ -18,26 +18,47 @@ bool absolute(const char *path)
     return path && path[0] == '/';
 }
 
-} // namespace
-
-std::string userConfigFolder(const char *xdgConfigHome, const char *home)
+// An absolute $XDG_..._HOME, else the named folder in the home folder. A relative
+// XDG value is to be ignored, as if it were unset.
+std::string userFolder(const char *xdgHome, const char *home, const char *inHome)
 {
-    // A relative XDG_CONFIG_HOME is to be ignored, as if it were unset.
-    if (absolute(xdgConfigHome))
-        return core::cleanPath(xdgConfigHome);
+    if (absolute(xdgHome))
+        return core::cleanPath(xdgHome);
     if (absolute(home))
-        return core::cleanPath(std::string(home) + "/.config");
+        return core::cleanPath(std::string(home) + "/" + inHome);
     return "";
 }
 
-std::string userConfigFolder()
+const char *homeFolder()
 {
     const char *home = std::getenv("HOME");
     if (!absolute(home)) {
         if (const passwd *user = getpwuid(getuid()))
             home = user->pw_dir;
     }
-    return userConfigFolder(std::getenv("XDG_CONFIG_HOME"), home);
+    return home;
+}
+
+} // namespace
+
+std::string userConfigFolder(const char *xdgConfigHome, const char *home)
+{
+    return userFolder(xdgConfigHome, home, ".config");
+}
+
+std::string userConfigFolder()
+{
+    return userConfigFolder(std::getenv("XDG_CONFIG_HOME"), homeFolder());
+}
+
+std::string userCacheFolder(const char *xdgCacheHome, const char *home)
+{
+    return userFolder(xdgCacheHome, home, ".cache");
+}
+
+std::string userCacheFolder()
+{
+    return userCacheFolder(std::getenv("XDG_CACHE_HOME"), homeFolder());
 }
 
 bool makeFolders(const std::string &folder)

@@ -11,6 +11,11 @@ std::string userConfigFolder();
 // The same from given values of XDG_CONFIG_HOME and HOME; null stands for unset.
 std::string userConfigFolder(const char *xdgConfigHome, const char *home);
 
+// The folder of the user's cached files, by the same rules: $XDG_CACHE_HOME, else .cache
+// in the home folder; "" when there is none.
+std::string userCacheFolder();
+std::string userCacheFolder(const char *xdgCacheHome, const char *home);
+
 // Makes the folder and the parents it lacks, each for the user alone, as configuration
 // folders are made; true when it is a folder afterwards.
 bool makeFolders(const std::string &folder);

@@ -226,6 +226,12 @@ std::string View::selectedImage() const
     return m_c.List1->item(m_c.List1->listIndex());
 }
 
+void View::keepShownPicture()
+{
+    if (!m_state.ListZero && m_state.NowPic)
+        m_state.NowPic->keepForNextStart();
+}
+
 std::string View::carriedFolder() const
 {
     return m_c.Dir1->list(m_c.Dir1->listIndex());

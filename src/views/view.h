@@ -46,6 +46,7 @@ public:
 
     // What the view switch asks of its source and target.
     std::string selectedImage() const;              // "" when nothing is selected
+    void keepShownPicture();                        // the program ends: for the next start
     std::string carriedFolder() const;              // the folder list's selected entry
     bool listPath();                                // the file list on path; false when it cannot
     bool listsPath() const;                         // the file list shows path

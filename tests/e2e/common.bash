@@ -8,6 +8,8 @@ e2e_setup() {
   trap 'e2e_cleanup' EXIT
   cd "$work"
   export ASAN_OPTIONS=detect_leaks=0
+  # The picture kept at exit goes among cached files of the test's own.
+  export XDG_CACHE_HOME="$work/cache"
 }
 
 e2e_cleanup() {

@@ -82,12 +82,15 @@ for round in $(seq "$rounds"); do
     field=wchar; mark=$size
   fi
   from=$(io "$field")
-  xdotool click 1
+  # The click's own process may outlast a fast write: follow the counters meanwhile.
+  xdotool click 1 &
+  clicker=$!
   past "$field" "$from" "$mark" && pause_us $((RANDOM % 5000))
   running=0
   kill -0 "$pid" 2>/dev/null && running=1
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  wait "$clicker" 2>/dev/null || true
   pid=""
   # A running viewer that still had the old file was inside the write.
   if cmp -s "$ini" old.ini; then old=$((old + 1)); inwrite=$((inwrite + running))

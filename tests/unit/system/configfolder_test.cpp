@@ -1,4 +1,4 @@
-// The folder of the user's configuration files, and making it.
+// The folders of the user's configuration and cached files, and making them.
 #include "system/configfolder.h"
 #include "support/tempdir.h"
 
@@ -37,6 +37,14 @@ TEST_P(UserConfigFolder, FollowsTheVariables)
 
 INSTANTIATE_TEST_SUITE_P(Table, UserConfigFolder, ::testing::ValuesIn(folderRows),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(UserCacheFolder, FollowsItsVariableByTheSameRules)
+{
+    EXPECT_EQ(os::userCacheFolder("/x//cache/", "/home/u"), "/x/cache");
+    EXPECT_EQ(os::userCacheFolder(nullptr, "/home/u"), "/home/u/.cache");
+    EXPECT_EQ(os::userCacheFolder("cache", "/home/u"), "/home/u/.cache");
+    EXPECT_EQ(os::userCacheFolder(nullptr, nullptr), "");
+}
 
 mode_t permissions(const std::string &path)
 {

@@ -111,10 +111,28 @@ TEST_F(ProviderTest, PictureOnScreenIsDecodedAloneBeforeAnythingElse)
 
     m_gate.release(now.file);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.answers.empty(); }, 5000));
+    // Answered but not painted yet: the paint has the cores.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_gate.startedCount(next.file), 0);
+    p.painted();
     ASSERT_TRUE(m_gate.waitStarted(next.file));
     m_gate.releaseAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hidden.answers.empty(); }, 5000));
     EXPECT_FALSE(hidden.answers[0].isNull());
+}
+
+TEST_F(ProviderTest, AnswerForAScreenThatIsNeverPaintedHoldsTheRestBackOnlyAWhile)
+{
+    // A covered or minimized window gets no paint: the neighbours start all the same.
+    const PictureSource now = picture("now.bmp");
+    const PictureSource next = picture("next.bmp");
+    BackgroundPictureProvider &p = provider(2);
+    Asker shown, hidden;
+    shown.shown = true;
+    p.request(shown.ask(now, QSize(20, 15)));
+    p.request(hidden.ask(next, QSize(20, 15)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.answers.empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hidden.answers.empty(); }, 5000));
 }
 
 TEST_F(ProviderTest, SlotLeftBehindGivesItsWorkerUpToThePictureOnScreen)

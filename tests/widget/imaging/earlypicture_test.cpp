@@ -1,9 +1,11 @@
 // The picture a start shows first, decoded before its size is known.
 #include "imaging/backgroundpictureprovider.h"
+#include "imaging/keptpicture.h"
 
 #include "gateddecoder.h"
 #include "support/imagefixtures.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -123,6 +125,42 @@ TEST_F(EarlyPictureTest, APictureEnlargedForTheScreenIsMadeFromTheEarlyDecode)
     EXPECT_TRUE(near(shown, {100, 100}, Qt::red));
     EXPECT_TRUE(near(shown, {700, 500}, Qt::yellow));
     EXPECT_EQ(m_gate.startedCount(small.file), 0);
+}
+
+// The picture on screen at exit serves the next start on it, pixel for pixel and
+// without a decode, at the size it was kept at and while its file stays the same.
+TEST_F(EarlyPictureTest, PictureKeptAtExitServesTheNextStartOnItWhileItsFileIsUnchanged)
+{
+    const std::string cache = m_dir.filePath("cache/pitorika").toStdString();
+    const PictureSource first = jpeg("first.jpg", 1600, 1200);
+    const auto start = [&] {
+        m_provider = std::make_unique<BackgroundPictureProvider>(2, 1 << 24, m_gate.decoder());
+        m_provider->keepShownPictureIn(cache);
+        m_provider->prepare(first.file, QSize(400, 300));
+    };
+    start();
+    const QImage shown = ask(first, QSize(400, 300));
+    m_provider->keepForNextStart(first.file, QSize(400, 300));
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(imaging::keptFile(cache))));
+
+    start();
+    const int decodes = m_gate.startedCount(first.file);
+    const QImage again = ask(first, QSize(400, 300));
+    EXPECT_EQ(again.convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(m_gate.startedCount(first.file), decodes);
+
+    // Another size: the usual way.
+    start();
+    EXPECT_EQ(ask(first, QSize(200, 150)).size(), QSize(200, 150));
+    EXPECT_EQ(m_gate.startedCount(first.file), decodes + 1);
+
+    // The file written anew since: decoded early as any first picture, in its new colours.
+    ASSERT_TRUE(fixtures::writeJpegWithOrientation(QString::fromStdString(first.file),
+                                                   fixtures::quarters(1600, 1200, Qt::blue, Qt::blue, Qt::blue, Qt::blue), 1));
+    start();
+    const QImage changed = ask(imaging::readPictureSource(first.file), QSize(400, 300));
+    EXPECT_TRUE(near(changed, {40, 40}, Qt::blue));
+    EXPECT_TRUE(near(changed, {360, 260}, Qt::blue));
 }
 
 TEST_F(EarlyPictureTest, ProviderGoneWhileThePreparedPictureDecodesIsHarmless)

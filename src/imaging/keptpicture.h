@@ -1,0 +1,36 @@
+#pragma once
+
+#include "imaging/picturecache.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace imaging {
+
+// The picture on screen when the program ended, kept in a file of its own so
+// that the next start, which opens on the same picture, shows it without
+// decoding it again: the pixels exactly as the slot showed them, with what
+// they were made from (the file as it was read, the size, the display's colours).
+struct KeptPicture {
+    PictureKey key;
+    std::uint64_t colours = 0;   // ColourTransforms::displayTag() they were made in
+    QImage image;                // Format_RGB888 or Format_RGB32, key.size
+};
+
+// The kept file in its folder.
+std::string keptFile(const std::string &folder);
+
+// Replaces the kept file as a whole, or leaves the old one: written beside it
+// and renamed over it. False when it could not be written.
+bool writeKeptPicture(const std::string &path, const KeptPicture &kept);
+
+// The kept picture, when the file at `path` holds one of `file` made in these
+// colours and the file is still as it was read then; nothing otherwise, a
+// damaged or foreign file included.
+std::optional<KeptPicture> readKeptPicture(const std::string &path, const std::string &file,
+                                           std::uint64_t colours);
+
+} // namespace imaging

@@ -1,0 +1,98 @@
+// The file that keeps the picture on screen at exit for the next start.
+#include "imaging/keptpicture.h"
+
+#include "support/imagefixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+using imaging::KeptPicture;
+
+namespace {
+
+class KeptPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(fixtures::writeImage(QString::fromStdString(m_picture), 40, 30, Qt::gray, "bmp"));
+    }
+
+    // Three-byte pixels in rows that do not end on a word: the odd width keeps the padding honest.
+    KeptPicture kept(QImage::Format format = QImage::Format_RGB888)
+    {
+        QImage image(7, 5, format);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                image.setPixelColor(x, y, QColor(x * 30, y * 50, 200));
+        return {imaging::pictureKey(m_picture, image.size()), 42, image};
+    }
+
+    std::optional<KeptPicture> read(std::uint64_t colours = 42)
+    {
+        return imaging::readKeptPicture(m_path, m_picture, colours);
+    }
+
+    QTemporaryDir m_dir;
+    std::string m_picture = m_dir.filePath("shown.bmp").toStdString();
+    std::string m_path = m_dir.filePath("kept").toStdString();
+};
+
+TEST_F(KeptPictureTest, ReadsBackWhatWasWrittenForTheSameFileAndColours)
+{
+    for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB32}) {
+        const KeptPicture written = kept(format);
+        ASSERT_TRUE(imaging::writeKeptPicture(m_path, written));
+        const std::optional<KeptPicture> back = read();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->image, written.image);
+        EXPECT_EQ(back->key, written.key);
+    }
+    EXPECT_FALSE(read(7));   // made for another display
+    EXPECT_FALSE(imaging::readKeptPicture(m_path, m_picture + "x", 42));
+}
+
+TEST_F(KeptPictureTest, PictureFileChangedSinceIsNotServed)
+{
+    ASSERT_TRUE(imaging::writeKeptPicture(m_path, kept()));
+    const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, m_picture.c_str(), times, 0), 0);
+    EXPECT_FALSE(read());
+}
+
+TEST_F(KeptPictureTest, DamagedOrForeignFileGivesNothing)
+{
+    ASSERT_TRUE(imaging::writeKeptPicture(m_path, kept()));
+    QFile file(QString::fromStdString(m_path));
+    ASSERT_TRUE(file.resize(file.size() - 1));   // cut short
+    EXPECT_FALSE(read());
+    ASSERT_TRUE(file.resize(0));
+    EXPECT_FALSE(read());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    EXPECT_FALSE(read());
+    EXPECT_FALSE(imaging::readKeptPicture(m_dir.filePath("none").toStdString(), m_picture, 42));
+}
+
+TEST_F(KeptPictureTest, WriteThatCannotBeDoneLeavesTheKeptFileAsItWas)
+{
+    ASSERT_TRUE(imaging::writeKeptPicture(m_path, kept()));
+    // A picture with transparency is never kept, and a folder that is not there takes nothing.
+    EXPECT_FALSE(imaging::writeKeptPicture(m_path, kept(QImage::Format_ARGB32)));
+    EXPECT_FALSE(imaging::writeKeptPicture(m_dir.filePath("none/kept").toStdString(), kept()));
+    const std::optional<KeptPicture> back = read();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->image, kept().image);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);   // no leftover beside it
+}
+
+} // namespace
