@@ -1,6 +1,7 @@
 #include "qt/qtdriveselector.h"
 
 #include "core/environment.h"
+#include "qt/firstshow.h"
 #include "system/processfolders.h"
 
 #include <QSignalBlocker>
@@ -14,10 +15,14 @@ QtDriveSelector::QtDriveSelector(QWidget *parent, core::Environment &env)
     QComboBox *box = combo();
     box->setCursor(Qt::IBeamCursor);
     box->setAttribute(Qt::WA_NoMousePropagation);
-    const QIcon icon = box->style()->standardIcon(QStyle::SP_DriveHDIcon);
     // Each entry keeps its root's bytes: the text shown may have lost some.
     for (const std::string &root : env.drives().roots())
-        box->addItem(icon, QString::fromStdString(root), QByteArray::fromStdString(root));
+        box->addItem(QString::fromStdString(root), QByteArray::fromStdString(root));
+    whenFirstShown(box, [box] {
+        const QIcon icon = box->style()->standardIcon(QStyle::SP_DriveHDIcon);
+        for (int i = 0; i < box->count(); ++i)
+            box->setItemIcon(i, icon);
+    });
 
     // Starts on the drive of the working folder, else on the drive of "/".
     const core::DriveTable &drives = env.drives();

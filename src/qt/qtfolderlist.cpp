@@ -2,6 +2,7 @@
 
 #include "core/environment.h"
 #include "core/folderpath.h"
+#include "qt/firstshow.h"
 #include "qt/qtdriveselector.h"
 #include "system/folderreading.h"
 #include "system/processfolders.h"
@@ -86,6 +87,10 @@ QtFolderList::QtFolderList(QWidget *parent, core::Environment &env)
     QObject::connect(lw, &QListWidget::itemDoubleClicked, lw,
                                        [this](QListWidgetItem *) { openHighlighted(); });
     watch(&onMouseDown, nullptr, nullptr, lw->viewport());
+    whenFirstShown(lw, [this] {
+        m_iconsShown = true;
+        showIcons();
+    });
 
     // Starts on the working folder, else on the current folder of the drive of "/",
     // else of the first drive that opens.
@@ -151,11 +156,18 @@ bool QtFolderList::open(const std::string &folder)
     return true;
 }
 
-void QtFolderList::fill()
+void QtFolderList::showIcons()
 {
     QListWidget *lw = listWidget();
     const QIcon openIcon = lw->style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = lw->style()->standardIcon(QStyle::SP_DirClosedIcon);
+    for (int row = 0; row < lw->count(); ++row)
+        lw->item(row)->setIcon(row <= m_openRow ? openIcon : closedIcon);
+}
+
+void QtFolderList::fill()
+{
+    QListWidget *lw = listWidget();
     lw->clear();
     for (int row = 0; row < int(m_entries.size()); ++row) {
         const std::string &entry = m_entries[row];
@@ -166,8 +178,10 @@ void QtFolderList::fill()
             text = QString::fromStdString(entry.substr(entry.find_last_of('/') + 1));
             text.prepend(QString(2 * std::min(row, m_openRow + 1), QLatin1Char(' ')));
         }
-        lw->addItem(new QListWidgetItem(row <= m_openRow ? openIcon : closedIcon, text));
+        lw->addItem(text);
     }
+    if (m_iconsShown)
+        showIcons();
     lw->setCurrentRow(m_openRow);
 }
 

@@ -32,12 +32,14 @@ private:
 
     bool open(const std::string &folder);
     void fill();
+    void showIcons();   // open folders and the rest, from the icon theme
     void openHighlighted();
 
     core::Environment &m_env;
     std::string m_path;
     std::vector<std::string> m_entries;   // full paths, one per row
     int m_openRow = -1;
+    bool m_iconsShown = false;   // the list has been on screen: its rows carry icons
 };
 
 } // namespace qt

@@ -4,6 +4,7 @@
 #include "support/qtwindowhelpers.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,30 @@ TEST_F(DriveSelectorTest, StartsOnTheDriveOfTheWorkingFolder)
         QtDriveSelector selector(&m_parent, m_env);
         EXPECT_EQ(selector.drive(), QtDriveSelector::tokenFor(a()));
     }
+}
+
+// The icon theme is read when a panel first shows, not while a start builds hidden panels.
+TEST_F(DriveSelectorTest, DriveAndFolderIconsComeOnceTheirPanelShows)
+{
+    std::unique_ptr<QtDriveSelector> selector = selectorOnA();
+    qt::QtFolderList folders(&m_parent, m_env);
+    ASSERT_TRUE(folders.setPath(a()));
+    const auto *combo = static_cast<QComboBox *>(selector->widget());
+    const auto iconsShown = [&](bool shown) {
+        for (int i = 0; i < combo->count(); ++i)
+            EXPECT_EQ(!combo->itemIcon(i).isNull(), shown) << "drive " << i;
+        QListWidget *list = folders.listWidget();
+        ASSERT_GT(list->count(), 0);
+        for (int row = 0; row < list->count(); ++row)
+            EXPECT_EQ(!list->item(row)->icon().isNull(), shown) << "folder row " << row;
+    };
+    selector->setVisible(true);
+    folders.setVisible(true);
+    iconsShown(false);   // the window holding them is not on screen yet
+    m_parent.show();
+    iconsShown(true);
+    ASSERT_TRUE(folders.setPath(m_tree.path("A/photos")));   // filled again while on screen
+    iconsShown(true);
 }
 
 TEST_F(DriveSelectorTest, TokenIsNeverAFolderPath)
