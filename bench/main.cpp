@@ -15,6 +15,7 @@
 #include "core/texts.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -203,7 +204,10 @@ int main(int argc, char **argv)
         return bench::runSession(argc, argv, kind);
     }
 
-    QCoreApplication app(argc, argv);
+    // Connected to the display for the whole run, as a desktop's programs are: Xvfb
+    // resets itself whenever its last client leaves, and a child started on a server
+    // still resetting pays for that (about 40 ms of a start, unevenly).
+    QGuiApplication app(argc, argv);
     int runs = 5;
     QString root = QDir::tempPath() + "/pitorika-bench";
     QStringList programs = {QCoreApplication::applicationFilePath()};

@@ -32,34 +32,30 @@ struct Header {
     std::uint32_t reserved;
 };
 
-bool writeAll(int fd, const void *data, std::size_t size)
+// Moves all the bytes with read or write, through short counts and interruptions.
+template <class Transfer, class Bytes>
+bool transferAll(Transfer transfer, int fd, Bytes *data, std::size_t size)
 {
-    const char *at = static_cast<const char *>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd, at, size);
+        const ssize_t n = transfer(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        at += n;
+        data += n;
         size -= std::size_t(n);
     }
     return true;
 }
 
+bool writeAll(int fd, const void *data, std::size_t size)
+{
+    return transferAll(::write, fd, static_cast<const char *>(data), size);
+}
+
 bool readAll(int fd, void *data, std::size_t size)
 {
-    char *at = static_cast<char *>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, at, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += n;
-        size -= std::size_t(n);
-    }
-    return true;
+    return transferAll(::read, fd, static_cast<char *>(data), size);
 }
 
 bool keptFormat(std::int32_t format)

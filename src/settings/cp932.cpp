@@ -1,5 +1,7 @@
 #include "settings/cp932.h"
 
+#include "core/utf8.h"
+
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -129,23 +131,7 @@ std::string textToUtf8(std::u32string_view text)
     std::string out;
     out.reserve(text.size());
     for (char32_t c : text) {
-        if (!isScalarValue(c))
-            c = Replacement;
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
+        core::appendUtf8Form(out, isScalarValue(c) ? c : Replacement);
     }
     return out;
 }

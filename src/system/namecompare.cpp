@@ -1,5 +1,7 @@
 #include "system/namecompare.h"
 
+#include "core/utf8.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -130,32 +132,12 @@ int compareFolded(const std::string &a, const std::string &b)
 
 // A sort key: bytes that compare as compareFolded compares the names. Each
 // character is its folded code point in UTF-8's form, whose bytes keep the
-// code points' order (the stand-ins for invalid bytes, past U+10FFFF, take the
-// same four-byte form). A run of digits is the byte '0', which no character
+// code points' order, the stand-ins for invalid bytes past U+10FFFF included. A run of digits is the byte '0', which no character
 // yields, so that it sorts against any other character as its first digit
 // would; then the length of its value, one byte below LongRun or LongRun and
 // four bytes; then the value's digits, so that runs compare by value.
 constexpr unsigned char DigitRun = '0';
 constexpr std::size_t LongRun = 0xFF;
-
-void appendCodePoint(std::string &key, char32_t cp)
-{
-    if (cp < 0x80) {
-        key.push_back(char(cp));
-    } else if (cp < 0x800) {
-        key.push_back(char(0xC0 | (cp >> 6)));
-        key.push_back(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        key.push_back(char(0xE0 | (cp >> 12)));
-        key.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        key.push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-        key.push_back(char(0xF0 | (cp >> 18)));
-        key.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        key.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        key.push_back(char(0x80 | (cp & 0x3F)));
-    }
-}
 
 void appendKey(std::string &key, const std::string &name)
 {
@@ -184,7 +166,7 @@ void appendKey(std::string &key, const std::string &name)
             key.push_back(char((c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c));
             ++i;
         } else {
-            appendCodePoint(key, fold(nextCodePoint(name, i)));
+            core::appendUtf8Form(key, fold(nextCodePoint(name, i)));
         }
     }
 }
