@@ -142,11 +142,13 @@ std::optional<KeptPicture> readKeptPicture(const std::string &path, const std::s
     kept.key = pictureKey(file, QSize(header.width, header.height));
     if (kept.key.bytes != header.bytes || kept.key.modifiedNs != header.modifiedNs)
         return std::nullopt;
+    // The file holds exactly the rows it says, before anything is allocated for them.
+    const long long pixels = (long long)header.bytesPerLine * header.height;
+    if (header.bytesPerLine <= 0 || info.st_size != (long long)(sizeof header + name.size()) + pixels)
+        return std::nullopt;
     kept.colours = colours;
     kept.image = QImage(header.width, header.height, QImage::Format(header.format));
-    const long long pixels = kept.image.sizeInBytes();
-    if (kept.image.isNull() || kept.image.bytesPerLine() != header.bytesPerLine
-        || info.st_size != (long long)(sizeof header + name.size()) + pixels)
+    if (kept.image.isNull() || kept.image.bytesPerLine() != header.bytesPerLine)
         return std::nullopt;
     os::preparePages(kept.image.bits(), std::size_t(pixels));
     if (!readAll(fd.get(), kept.image.bits(), std::size_t(pixels)))

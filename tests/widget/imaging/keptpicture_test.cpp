@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -81,6 +83,18 @@ TEST_F(KeptPictureTest, DamagedOrForeignFileGivesNothing)
     file.close();
     EXPECT_FALSE(read());
     EXPECT_FALSE(imaging::readKeptPicture(m_dir.filePath("none").toStdString(), m_picture, 42));
+
+    // A header that claims more rows than the file holds.
+    ASSERT_TRUE(imaging::writeKeptPicture(m_path, kept()));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const std::int32_t side = 30000;
+    std::memcpy(bytes.data() + 32, &side, sizeof side);   // the width
+    std::memcpy(bytes.data() + 36, &side, sizeof side);   // the height
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    EXPECT_FALSE(read());
 }
 
 TEST_F(KeptPictureTest, WriteThatCannotBeDoneLeavesTheKeptFileAsItWas)
