@@ -44,8 +44,8 @@ public:
     // and prepare looks for it; nothing is kept or looked for until this is set.
     void keepShownPictureIn(const std::string &folder) { m_keptFolder = folder; }
     void keepForNextStart(const std::string &file, QSize size) override;
-    // Until a box on screen paints the picture it was answered, or PaintWait has
-    // passed, nothing but the screen's work starts: the paint has the cores.
+    // Until a box on screen paints the picture it was answered, or a tenth of a
+    // second has passed, nothing but the screen's work starts: the paint has the cores.
     void painted() override;
 
     // What it did so far, for tests and measurements.
