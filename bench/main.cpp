@@ -206,7 +206,7 @@ int main(int argc, char **argv)
 
     // Connected to the display for the whole run, as a desktop's programs are: Xvfb
     // resets itself whenever its last client leaves, and a child started on a server
-    // still resetting pays for that (about 40 ms of a start, unevenly).
+    // still resetting is slower by tens of milliseconds, unevenly.
     QGuiApplication app(argc, argv);
     int runs = 5;
     QString root = QDir::tempPath() + "/pitorika-bench";
