@@ -147,6 +147,16 @@ void BackgroundPictureProvider::request(PictureRequest r)
             dispatch();
             return;
         }
+        // A kept picture read already is answered at once, so the window's first frame can show it.
+        if (m_early && m_early->file() == r.source.file && !m_jobs.count(key)) {
+            if (const std::optional<QImage> kept = m_early->keptAnswer(r.source, r.size)) {
+                m_early.reset();
+                m_cache.insert(key, *kept, [this](const PictureKey &k) { return pinned(k); });
+                deliver(r.deliver, r.onScreen && r.onScreen(), *kept);
+                dispatch();
+                return;
+            }
+        }
     }
     m_schedule.ask(key, expectedBytes(r.source, r.size));
     const bool asked = m_jobs.count(key) > 0;

@@ -96,6 +96,21 @@ void EarlyPicture::decode()
     m_decodedOrCancelled.notify_all();
 }
 
+std::optional<QImage> EarlyPicture::keptServing(const PictureSource &source, QSize size) const
+{
+    if (m_kept->key.file != source.file || m_kept->image.size() != size)
+        return std::nullopt;
+    return m_kept->image;
+}
+
+std::optional<QImage> EarlyPicture::keptAnswer(const PictureSource &source, QSize size)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_ended || !m_kept)
+        return std::nullopt;
+    return keptServing(source, size);
+}
+
 std::optional<QImage> EarlyPicture::finish(const PictureSource &source, QSize size,
                                            std::shared_ptr<const ColourTransforms> colours,
                                            const std::atomic<bool> &cancel, const Share &share)
@@ -109,8 +124,7 @@ std::optional<QImage> EarlyPicture::finish(const PictureSource &source, QSize si
         return QImage();
     // decode() has ended: what it left is read only from here on.
     if (m_kept)
-        return m_kept->key.file == source.file && m_kept->image.size() == size ? std::optional(m_kept->image)
-                                                                               : std::nullopt;
+        return keptServing(source, size);
     const bool turned = rotates(source.orientation);
     const QSize stored = turned ? size.transposed() : size;
     const QSize file = turned ? pictureSize(source).transposed() : pictureSize(source);

@@ -51,6 +51,9 @@ public:
     std::optional<QImage> finish(const PictureSource &source, QSize size,
                                  std::shared_ptr<const ColourTransforms> colours,
                                  const std::atomic<bool> &cancel, const Share &share);
+    // Without waiting: the kept picture when decode() has ended with one that
+    // serves the source at the size; nothing otherwise.
+    std::optional<QImage> keptAnswer(const PictureSource &source, QSize size);
 
 private:
     const std::string m_file;
@@ -65,6 +68,8 @@ private:
     PictureSource m_source;      // as decode() read it
     DecoderScaledJpeg m_decoded;
     std::optional<KeptPicture> m_kept;
+
+    std::optional<QImage> keptServing(const PictureSource &source, QSize size) const;
 };
 
 } // namespace imaging

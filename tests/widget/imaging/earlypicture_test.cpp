@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,24 @@ TEST_F(EarlyPictureTest, PictureKeptAtExitServesTheNextStartOnItWhileItsFileIsUn
     const QImage changed = ask(imaging::readPictureSource(first.file), QSize(400, 300));
     EXPECT_TRUE(near(changed, {40, 40}, Qt::blue));
     EXPECT_TRUE(near(changed, {360, 260}, Qt::blue));
+}
+
+// Once read, the kept picture needs no worker: the slot's ask is answered at once.
+TEST_F(EarlyPictureTest, KeptPictureReadAlreadyAnswersWithoutWaiting)
+{
+    const std::string cache = m_dir.filePath("cache").toStdString();
+    const PictureSource first = jpeg("first.jpg", 800, 600);
+    m_provider->keepShownPictureIn(cache);
+    const QImage shown = ask(first, QSize(400, 300));
+    m_provider->keepForNextStart(first.file, QSize(400, 300));
+
+    imaging::EarlyPicture early(first.file, QSize(400, 300), imaging::keptFile(cache), 0);
+    EXPECT_FALSE(early.keptAnswer(first, QSize(400, 300)));   // not read yet
+    early.decode();
+    const std::optional<QImage> kept = early.keptAnswer(first, QSize(400, 300));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
+    EXPECT_FALSE(early.keptAnswer(first, QSize(200, 150)));
 }
 
 TEST_F(EarlyPictureTest, ProviderGoneWhileThePreparedPictureDecodesIsHarmless)
