@@ -1,5 +1,6 @@
 #include "imaging/keptpicture.h"
 
+#include "system/filereplace.h"
 #include "system/memorypages.h"
 
 #include <fcntl.h>
@@ -8,7 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
+#include <string_view>
 
 namespace imaging {
 
@@ -32,30 +33,23 @@ struct Header {
     std::uint32_t reserved;
 };
 
-// Moves all the bytes with read or write, through short counts and interruptions.
-template <class Transfer, class Bytes>
-bool transferAll(Transfer transfer, int fd, Bytes *data, std::size_t size)
+// Only the user may read the picture last looked at.
+constexpr mode_t UserOnlyFileMode = 0600;
+
+// Fills all of data, through short counts and interruptions.
+bool readAll(int fd, void *data, std::size_t size)
 {
+    char *at = static_cast<char *>(data);
     while (size > 0) {
-        const ssize_t n = transfer(fd, data, size);
+        const ssize_t n = ::read(fd, at, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        data += n;
+        at += n;
         size -= std::size_t(n);
     }
     return true;
-}
-
-bool writeAll(int fd, const void *data, std::size_t size)
-{
-    return transferAll(::write, fd, static_cast<const char *>(data), size);
-}
-
-bool readAll(int fd, void *data, std::size_t size)
-{
-    return transferAll(::read, fd, static_cast<char *>(data), size);
 }
 
 bool keptFormat(std::int32_t format)
@@ -74,11 +68,6 @@ public:
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     int get() const { return m_fd; }
-    bool close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return ::close(fd) == 0;
-    }
 
 private:
     int m_fd;
@@ -108,18 +97,11 @@ bool writeKeptPicture(const std::string &path, const KeptPicture &kept)
     header.bytesPerLine = std::int32_t(image.bytesPerLine());
     header.fileNameLength = std::uint32_t(kept.key.file.size());
 
-    std::string temporary = path + ".XXXXXX";
-    Descriptor fd(mkstemp(temporary.data()));
-    if (fd.get() < 0)
-        return false;
-    const bool written = writeAll(fd.get(), &header, sizeof header)
-                         && writeAll(fd.get(), kept.key.file.data(), kept.key.file.size())
-                         && writeAll(fd.get(), image.constBits(), std::size_t(image.sizeInBytes()));
-    if (!fd.close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    const std::string_view pixels(reinterpret_cast<const char *>(image.constBits()), std::size_t(image.sizeInBytes()));
+    return !os::replaceFileContent(path,
+                                   {std::string_view(reinterpret_cast<const char *>(&header), sizeof header),
+                                    kept.key.file, pixels},
+                                   UserOnlyFileMode);
 }
 
 std::optional<KeptPicture> readKeptPicture(const std::string &path, const std::string &file,

@@ -1,7 +1,7 @@
 #include "settings/profilefile.h"
 
-#include "settings/filereplace.h"
 #include "settings/profiletext.h"
+#include "system/filereplace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -105,7 +105,7 @@ std::error_code ProfileFile::writeStrings(std::string_view section,
     }
     if (state == FileState::Read && text == old)
         return {};
-    return replaceFileContent(m_path, text);
+    return os::replaceFileContent(m_path, {text});
 }
 
 } // namespace settings

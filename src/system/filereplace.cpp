@@ -1,4 +1,4 @@
-#include "settings/filereplace.h"
+#include "system/filereplace.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,12 +11,11 @@
 #include <unistd.h>
 #include <utility>
 
-namespace settings {
+namespace os {
 
 namespace {
 
 constexpr int MaxLinkHops = 40;        // the kernel's own limit for one path
-constexpr mode_t NewFileMode = 0666;   // narrowed by the umask, as for any new file
 constexpr int MaxNameAttempts = 100;   // unique temporary names tried before giving up
 constexpr std::size_t MaxPidDigits = 7;   // the kernel's largest process id is 4194304
 
@@ -121,18 +120,30 @@ void removeTempsOfEndedWriters(const std::string &folder, const std::string &fil
     ::closedir(dir);
 }
 
-std::error_code writeAt(int fd, std::string_view data, off_t offset)
+std::size_t sizeOf(const FileContent &content)
 {
-    while (!data.empty()) {
-        const ssize_t put = ::pwrite(fd, data.data(), data.size(), offset);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return lastError();
-        if (put == 0)
-            return errorOf(EIO);
-        data.remove_prefix(std::size_t(put));
-        offset += put;
+    std::size_t size = 0;
+    for (std::string_view piece : content)
+        size += piece.size();
+    return size;
+}
+
+// The pieces one after another from the start of the file.
+std::error_code writeAll(int fd, const FileContent &content)
+{
+    off_t offset = 0;
+    for (std::string_view data : content) {
+        while (!data.empty()) {
+            const ssize_t put = ::pwrite(fd, data.data(), data.size(), offset);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return lastError();
+            if (put == 0)
+                return errorOf(EIO);
+            data.remove_prefix(std::size_t(put));
+            offset += put;
+        }
     }
     return {};
 }
@@ -142,8 +153,8 @@ std::error_code writeAt(int fd, std::string_view data, off_t offset)
 // replaces the old one, so a kill while it is written leaves nothing behind.
 class TempFile {
 public:
-    TempFile(std::string folder, std::string target)
-        : m_folder(std::move(folder)), m_target(std::move(target))
+    TempFile(std::string folder, std::string target, mode_t mode)
+        : m_folder(std::move(folder)), m_target(std::move(target)), m_mode(mode)
     {
     }
     ~TempFile()
@@ -159,12 +170,12 @@ public:
     std::error_code create(bool unnamed)
     {
         if (unnamed) {
-            m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, NewFileMode);
+            m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, m_mode);
             return m_fd >= 0 ? std::error_code() : lastError();
         }
         for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
             const std::string name = uniqueName();
-            m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
+            m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
             if (m_fd >= 0) {
                 m_name = name;
                 return {};
@@ -190,9 +201,9 @@ public:
         return {};
     }
 
-    std::error_code fill(std::string_view content)
+    std::error_code fill(const FileContent &content)
     {
-        if (std::error_code error = writeAt(m_fd, content, 0))
+        if (std::error_code error = writeAll(m_fd, content))
             return error;
         if (::fsync(m_fd) != 0)
             return lastError();
@@ -247,6 +258,7 @@ private:
 
     std::string m_folder;
     std::string m_target;
+    mode_t m_mode;   // of a new file, narrowed by the umask
     int m_fd = -1;
     std::string m_name;   // the name in the folder while the file has one
 };
@@ -254,13 +266,13 @@ private:
 enum class TempResult { Replaced, InPlaceNeeded, Failed };
 
 // old is the file being replaced, nullptr when it does not exist yet.
-TempResult replaceThroughTemp(const std::string &target, std::string_view content,
+TempResult replaceThroughTemp(const std::string &target, const FileContent &content, mode_t newFileMode,
                               const struct stat *old, std::error_code &error)
 {
     // Unnamed first; a file system without unnamed files or without a way to name
     // them takes a named one.
     for (const bool unnamed : {true, false}) {
-        TempFile temp(folderOf(target), target);
+        TempFile temp(folderOf(target), target, newFileMode);
         error = temp.create(unnamed);
         if (error && folderRefuses(error))
             return TempResult::InPlaceNeeded;
@@ -290,8 +302,9 @@ TempResult replaceThroughTemp(const std::string &target, std::string_view conten
 // Not atomic: a crash or a kill during the write leaves the old bytes partly
 // overwritten. The window is kept small: space is reserved first, so a full disk
 // stops the write before it begins, and the content goes in as one write.
-std::error_code rewriteInPlace(const std::string &target, std::string_view content)
+std::error_code rewriteInPlace(const std::string &target, const FileContent &content)
 {
+    const std::size_t size = sizeOf(content);
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return lastError();
@@ -301,13 +314,13 @@ std::error_code rewriteInPlace(const std::string &target, std::string_view conte
         error = lastError();
     else if (!S_ISREG(st.st_mode))
         error = errorOf(EINVAL);
-    if (!error && !content.empty()
-        && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(content.size())) != 0
+    if (!error && size > 0
+        && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0
         && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
         error = lastError();
     if (!error)
-        error = writeAt(fd, content, 0);
-    if (!error && ::ftruncate(fd, off_t(content.size())) != 0)
+        error = writeAll(fd, content);
+    if (!error && ::ftruncate(fd, off_t(size)) != 0)
         error = lastError();
     if (!error && ::fsync(fd) != 0)
         error = lastError();
@@ -318,7 +331,7 @@ std::error_code rewriteInPlace(const std::string &target, std::string_view conte
 
 } // namespace
 
-std::error_code replaceFileContent(const std::string &path, std::string_view content)
+std::error_code replaceFileContent(const std::string &path, const FileContent &content, mode_t newFileMode)
 {
     std::string target = path;
     if (std::error_code error = followLinks(target))
@@ -335,10 +348,10 @@ std::error_code replaceFileContent(const std::string &path, std::string_view con
         return rewriteInPlace(target, content);
 
     std::error_code error;
-    const TempResult result = replaceThroughTemp(target, content, exists ? &old : nullptr, error);
+    const TempResult result = replaceThroughTemp(target, content, newFileMode, exists ? &old : nullptr, error);
     if (result == TempResult::InPlaceNeeded && exists)
         return rewriteInPlace(target, content);
     return error;
 }
 
-} // namespace settings
+} // namespace os

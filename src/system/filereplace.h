@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -7,11 +10,18 @@
 // Giving a file new content in one step, so that a crash, a kill or a full disk
 // leaves the old content or the new one, wherever the file's folder allows it.
 
-namespace settings {
+namespace os {
 
-// Makes content the whole content of the file at path, creating it when missing.
-// Through a symbolic link the file it names is written and the link stays. A file
-// that exists keeps its owner, group, mode and hard links, and must be a regular file.
+// A file's content, in pieces written one after another.
+using FileContent = std::initializer_list<std::string_view>;
+
+// Anyone may read and write a new file, as far as the umask allows.
+constexpr mode_t SharedFileMode = 0666;
+
+// Makes content the whole content of the file at path, creating it with
+// newFileMode (narrowed by the umask) when missing. Through a symbolic link the
+// file it names is written and the link stays. A file that exists keeps its
+// owner, group, mode and hard links, and must be a regular file.
 //
 // Where the folder takes a new file, the content goes into a temporary file that
 // is renamed over the file. The file is rewritten in place instead when it has
@@ -21,6 +31,7 @@ namespace settings {
 // kill then leaves nothing behind either. Only a kill in the instant between naming
 // it and the rename leaves it; the next write removes the temporary files of this
 // file whose writers have ended.
-std::error_code replaceFileContent(const std::string &path, std::string_view content);
+std::error_code replaceFileContent(const std::string &path, const FileContent &content,
+                                   mode_t newFileMode = SharedFileMode);
 
-} // namespace settings
+} // namespace os
