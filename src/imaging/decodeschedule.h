@@ -20,11 +20,11 @@ namespace imaging {
 // Order: a picture asked for by a box on show comes first, and while one is
 // waiting, or is answered but not yet painted, nothing else starts, so the
 // picture on screen is painted before its neighbours are decoded; when all
-// workers are busy, a slot the user left behind gives its worker up to it. Then what the views said they need next,
-// nearest first; then the remaining slots; first asked, first served within a
-// rank. Work nobody wants any more is dropped, or cancelled when it runs. Work
-// only read ahead starts when the cache has room for it and for the read-ahead
-// already on its way.
+// workers are busy, a slot the user left behind gives its worker up to it.
+// Then what the views said they need next, nearest first; then the remaining
+// slots; first asked, first served within a rank. Work nobody wants any more
+// is dropped, or cancelled when it runs. Work only read ahead starts when the
+// cache has room for it and for the read-ahead already on its way.
 class DecodeSchedule {
 public:
     // One picture wanted at one size.

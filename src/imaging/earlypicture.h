@@ -22,11 +22,11 @@ namespace imaging {
 // The picture a start shows first, decoded while the windows are still being
 // built, before the size it will be shown at is known. When the last run
 // ended on it and kept it (keptpicture.h), the kept picture is read instead,
-// and serves the slot that asks for it at the size it was kept at. A JPEG is decoded as
-// far as the decoder's own scaling, at the scale that covers the screen
-// whichever way the picture is fitted; when its slot then asks, only the
-// resampling, the colours and the orientation are left, and two workers share
-// the resampling by rows. Other pictures are left to the usual decode.
+// and serves the slot that asks for it at the size it was kept at. A JPEG is
+// decoded as far as the decoder's own scaling, at the scale that covers the
+// screen whichever way the picture is fitted; when its slot then asks, only
+// the resampling, the colours and the orientation are left, and two workers
+// share the resampling by rows. Other pictures are left to the usual decode.
 class EarlyPicture {
 public:
     // Gives work to another worker, to be run there once.

@@ -132,10 +132,11 @@ int compareFolded(const std::string &a, const std::string &b)
 
 // A sort key: bytes that compare as compareFolded compares the names. Each
 // character is its folded code point in UTF-8's form, whose bytes keep the
-// code points' order, the stand-ins for invalid bytes past U+10FFFF included. A run of digits is the byte '0', which no character
-// yields, so that it sorts against any other character as its first digit
-// would; then the length of its value, one byte below LongRun or LongRun and
-// four bytes; then the value's digits, so that runs compare by value.
+// code points' order, the stand-ins for invalid bytes past U+10FFFF included.
+// A run of digits is the byte '0', which no character yields, so that it sorts
+// against any other character as its first digit would; then the length of
+// its value, one byte below LongRun or LongRun and four bytes; then the
+// value's digits, so that runs compare by value.
 constexpr unsigned char DigitRun = '0';
 constexpr std::size_t LongRun = 0xFF;
 
