@@ -72,7 +72,7 @@ BackgroundPictureProvider::~BackgroundPictureProvider()
 {
     // Running decodes stop early; the workers are joined next.
     for (auto &entry : m_jobs)
-        entry.second.task->cancelled = true;
+        entry.second.task->cancel();
     if (m_early)
         m_early->cancel();
 }
@@ -237,14 +237,18 @@ void BackgroundPictureProvider::dispatchOnce()
     for (const PictureKey &key : plan.dropped)
         m_jobs.erase(key);
     for (const PictureKey &key : plan.cancelled) {
-        m_jobs[key].task->cancelled = true;
+        m_jobs[key].task->cancel();
         m_jobs.erase(key);
     }
     for (const PictureKey &key : plan.restarted) {
         Job &job = m_jobs[key];
-        job.task->cancelled = true;
+        job.task->cancel();
         job.task = newTask(key, job.task->source);
     }
+    for (const PictureKey &key : plan.held)
+        m_jobs[key].task->hold.set(true);
+    for (const PictureKey &key : plan.released)
+        m_jobs[key].task->hold.set(false);
     for (const PictureKey &key : plan.started)
         m_workers.run(m_jobs[key].task);
 }

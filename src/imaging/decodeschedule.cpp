@@ -175,7 +175,9 @@ DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, bool screenP
             if (std::get<0>(rank) == OnScreenClass && m_stopping == 0) {
                 if (const std::optional<PictureKey> victim = leftBehind()) {
                     // Its slot still wants it: it starts again when a worker is free.
-                    m_works[*victim].running = false;
+                    Work &stopped = m_works[*victim];
+                    stopped.running = false;
+                    stopped.held = false;
                     ++m_stopping;
                     ++m_counts.cancelled;
                     plan.restarted.push_back(*victim);
@@ -188,6 +190,16 @@ DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, bool screenP
         work.running = true;
         ++m_counts.started;
         plan.started.push_back(entry->first);
+    }
+
+    // A slot the user left behind would take a share of a busy machine's cores
+    // from the picture he waits for.
+    for (auto &[key, work] : m_works) {
+        const bool hold = screenWaiting && work.running && std::get<0>(rankOf(work)) == SlotClass;
+        if (hold != work.held) {
+            work.held = hold;
+            (hold ? plan.held : plan.released).push_back(key);
+        }
     }
     return plan;
 }

@@ -22,7 +22,9 @@ namespace imaging {
 // picture on screen is painted before its neighbours are decoded; when all
 // workers are busy, a slot the user left behind gives its worker up to it.
 // Then what the views said they need next, nearest first; then the remaining
-// slots; first asked, first served within a rank. Work nobody wants any more
+// slots; first asked, first served within a rank. While the picture on screen
+// is on its way, a running slot that no read-ahead list names pauses where it
+// is, and goes on from there afterwards. Work nobody wants any more
 // is dropped, or cancelled when it runs. Work only read ahead starts when the
 // cache has room for it and for the read-ahead already on its way.
 class DecodeSchedule {
@@ -32,6 +34,7 @@ public:
         long long bytes = 0;           // the answer's expected size
         std::uint64_t serial = 0;      // order of asking
         bool running = false;          // on a worker
+        bool held = false;             // running, paused for the screen's picture
         // Told by the provider before each plan:
         bool waited = false;           // some box still waits for it
         bool onScreen = false;         // one of those boxes is on screen
@@ -53,6 +56,8 @@ public:
         std::vector<PictureKey> cancelled;   // running: stop them and forget them
         std::vector<PictureKey> restarted;   // running: stop them, they start again later
         std::vector<PictureKey> started;     // hand them to workers now
+        std::vector<PictureKey> held;        // running: pause them where they are
+        std::vector<PictureKey> released;    // held: let them go on
     };
 
     struct Counts {

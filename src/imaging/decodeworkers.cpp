@@ -93,9 +93,11 @@ void DecodeWorkers::work()
         }
         DecodeTaskPtr task = std::move(item.task);
         QImage image;
-        if (!task->cancelled)
+        if (!task->cancelled) {
+            const DecodeHold::Scope held(task->hold);
             image = task->make ? task->make(task->cancelled)
                                : m_decoder(task->source, task->key.size, task->cancelled);
+        }
         {
             // The worker keeps no reference: the task ends its life on the GUI thread.
             std::lock_guard<std::mutex> lock(m_mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/decodehold.h"
 #include "imaging/picturecache.h"
 #include "imaging/picturedecode.h"
 
@@ -20,13 +21,21 @@ class QSocketNotifier;
 
 namespace imaging {
 
-// One decode for a worker: the picture at the key's size, and the flag that
-// stops it early. A task may bring its own way to make the picture.
+// One decode for a worker: the picture at the key's size, the flag that stops
+// it early and the hold that pauses it. A task may bring its own way to make the picture.
 struct DecodeTask {
     PictureKey key;
     PictureSource source;
     std::function<QImage(const std::atomic<bool> &cancel)> make;   // empty: the workers' decoder
     std::atomic<bool> cancelled{false};
+    DecodeHold hold;
+
+    // Stops it, held or not.
+    void cancel()
+    {
+        cancelled = true;
+        hold.set(false);
+    }
 };
 using DecodeTaskPtr = std::shared_ptr<DecodeTask>;
 

@@ -1,6 +1,7 @@
 #include "imaging/jpegscaledecode.h"
 
 #include "imaging/colour.h"
+#include "imaging/decodehold.h"
 #include "imaging/picturedecode.h"
 #include "imaging/resample.h"
 
@@ -246,6 +247,7 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
         // Straight into the picture's rows.
         lib.startDecompress(&cinfo);
         while (cinfo.output_scanline < cinfo.output_height) {
+            DecodeHold::pausePoint(cancel);
             if (cancel && *cancel)
                 return Outcome::Failed;
             JSAMPROW row = d.out.scanLine(int(cinfo.output_scanline));
@@ -268,6 +270,7 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
 
     lib.startDecompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
+        DecodeHold::pausePoint(cancel);
         if (cancel && *cancel)
             return Outcome::Failed;
         const JDIMENSION got = lib.readScanlines(&cinfo, pointers, JDIMENSION(batch));

@@ -163,6 +163,60 @@ TEST_F(ProviderTest, SlotLeftBehindGivesItsWorkerUpToThePictureOnScreen)
     EXPECT_EQ(m_gate.cancelled().size(), 1u);
 }
 
+TEST_F(ProviderTest, SlotLeftBehindPausesWhileThePictureOnScreenDecodesAndGoesOnAfterItsPaint)
+{
+    // On a busy machine the slot's decode would take a share of the cores from the
+    // picture the user waits for; paused, it keeps what it decoded.
+    const PictureSource behind = picture("behind.bmp");
+    const PictureSource now = picture("now.bmp");
+    m_gate.holdAll();
+    BackgroundPictureProvider &p = provider(2);
+    Asker slot, shown;
+    p.request(slot.ask(behind, QSize(20, 15)));
+    ASSERT_TRUE(m_gate.waitStarted(behind.file));
+    shown.shown = true;
+    p.request(shown.ask(now, QSize(20, 15)));
+    ASSERT_TRUE(m_gate.waitStarted(now.file));
+
+    m_gate.release(behind.file);
+    QTest::qWait(50);
+    EXPECT_TRUE(slot.answers.empty());
+    m_gate.release(now.file);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.answers.empty(); }, 5000));
+    QTest::qWait(20);
+    EXPECT_TRUE(slot.answers.empty());   // the paint goes first
+
+    p.painted();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slot.answers.empty(); }, 5000));
+    EXPECT_FALSE(slot.answers[0].isNull());
+    EXPECT_EQ(m_gate.startedCount(behind.file), 1);   // went on, not again from the start
+    EXPECT_EQ(p.counts().decodesCancelled, 0);
+}
+
+TEST_F(ProviderTest, PausedDecodeNobodyWantsAnyMoreStops)
+{
+    const PictureSource behind = picture("behind.bmp");
+    const PictureSource now = picture("now.bmp");
+    m_gate.hold(now.file);
+    BackgroundPictureProvider &p = provider(2);
+    Asker slot, shown;
+    m_gate.hold(behind.file);
+    p.request(slot.ask(behind, QSize(20, 15)));
+    ASSERT_TRUE(m_gate.waitStarted(behind.file));
+    shown.shown = true;
+    p.request(shown.ask(now, QSize(20, 15)));
+    ASSERT_TRUE(m_gate.waitStarted(now.file));
+    m_gate.release(behind.file);
+
+    slot.wants = false;
+    p.request(Asker().ask(now, QSize(20, 15)));   // any request makes the provider look again
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate.cancelled().size() == 1; }, 5000));
+    EXPECT_EQ(m_gate.cancelled()[0], behind.file);
+    m_gate.release(now.file);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.answers.empty(); }, 5000));
+    EXPECT_TRUE(slot.answers.empty());
+}
+
 TEST_F(ProviderTest, RequestNobodyWantsIsDroppedQueuedAndCancelledRunning)
 {
     const PictureSource first = picture("first.bmp");

@@ -45,6 +45,7 @@ struct PlanCase {
     long long room;   // bytes the cache can make room for
     std::vector<WorkRow> works;
     std::vector<std::string> started, dropped, cancelled, restarted;
+    std::vector<std::string> held = {};
 };
 
 std::ostream &operator<<(std::ostream &os, const PlanCase &c) { return os << c.title; }
@@ -75,6 +76,8 @@ TEST_P(PlanTest, StartsStopsAndDropsAsTheOrderSays)
     EXPECT_EQ(names(plan.dropped), c.dropped);
     EXPECT_EQ(names(plan.cancelled), c.cancelled);
     EXPECT_EQ(names(plan.restarted), c.restarted);
+    EXPECT_EQ(names(plan.held), c.held);
+    EXPECT_TRUE(plan.released.empty());
 }
 
 constexpr long long Plenty = 1 << 30;
@@ -93,11 +96,17 @@ const PlanCase planCases[] = {
      {{"gone-running", 10, true, false, false, 0}, {"gone-queued", 10, false, false, false, 0},
       {"slot", 10, false, true, false, 0}},
      {}, {"gone-queued"}, {"gone-running"}, {}},
-    {"the slot asked for last gives its worker up to the screen", 2, Plenty,
+    {"the slot asked for last gives its worker up to the screen, the other pauses", 2, Plenty,
      {{"older", 10, true, true, false, 0}, {"newer", 10, true, true, false, 0}, {"now", 10, false, true, true, 0}},
-     {}, {}, {}, {"newer"}},
-    {"read-ahead does not give way: it is what comes next", 2, Plenty,
+     {}, {}, {}, {"newer"}, {"older"}},
+    {"read-ahead does not give way nor pause: it is what comes next", 2, Plenty,
      {{"ahead1", 10, true, false, false, 1}, {"ahead2", 10, true, false, false, 2}, {"now", 10, false, true, true, 0}},
+     {}, {}, {}, {}},
+    {"a running slot pauses while the screen's picture decodes; read-ahead goes on", 3, Plenty,
+     {{"behind", 10, true, true, false, 0}, {"ahead", 10, true, false, false, 1}, {"now", 10, false, true, true, 0}},
+     {"now"}, {}, {}, {}, {"behind"}},
+    {"a slot a read-ahead list names does not pause", 3, Plenty,
+     {{"named", 10, true, true, false, 2}, {"now", 10, true, true, true, 0}},
      {}, {}, {}, {}},
     {"read-ahead waits for room, counting the read-ahead on its way; slots do not wait", 3, 100,
      {{"flying", 60, true, false, false, 1}, {"waiting", 60, false, false, false, 2}, {"slot", 60, false, true, false, 0}},
@@ -130,6 +139,31 @@ TEST(DecodeSchedule, StoppedDecodeHoldsItsWorkerUntilItComesBackAndItsSlotGetsIt
     EXPECT_TRUE(schedule.idle());
     EXPECT_EQ(schedule.counts().started, 3);
     EXPECT_EQ(schedule.counts().cancelled, 1);
+}
+
+TEST(DecodeSchedule, PausedSlotGoesOnOnceTheScreensPictureIsPaintedOrStopsWhenUnwanted)
+{
+    DecodeSchedule schedule(2);
+    DecodeSchedule::Work &behind = schedule.ask(key("behind"), 10);
+    behind.waited = true;
+    schedule.plan({});
+    DecodeSchedule::Work &now = schedule.ask(key("now"), 10);
+    now.waited = now.onScreen = true;
+    EXPECT_EQ(names(schedule.plan({}).held), std::vector<std::string>{"behind"});
+    EXPECT_TRUE(schedule.plan({}).held.empty());   // told once
+
+    schedule.finished(key("now"), false);
+    EXPECT_TRUE(schedule.plan({}, true).released.empty());   // answered, not painted yet
+    EXPECT_EQ(names(schedule.plan({}).released), std::vector<std::string>{"behind"});
+
+    // Held again, then nobody wants it: it is cancelled, which ends the pause too.
+    DecodeSchedule::Work &other = schedule.ask(key("other"), 10);
+    other.waited = other.onScreen = true;
+    EXPECT_EQ(names(schedule.plan({}).held), std::vector<std::string>{"behind"});
+    schedule.find(key("behind"))->waited = false;
+    const DecodeSchedule::Plan plan = schedule.plan({});
+    EXPECT_EQ(names(plan.cancelled), std::vector<std::string>{"behind"});
+    EXPECT_TRUE(plan.released.empty());
 }
 
 TEST(DecodeSchedule, NewReadAheadListReplacesTheViewsOldOneAndPinsWhatItNames)

@@ -2,9 +2,11 @@
 
 // A stand-in for the decoder of the background provider: answers a picture of
 // one colour per file at the size asked, holds chosen files back until the
-// test lets them go, and tells which files were started and which cancelled.
+// test lets them go, pauses as a real decode does when the provider holds it,
+// and tells which files were started and which cancelled.
 
 #include "imaging/backgroundpictureprovider.h"
+#include "imaging/decodehold.h"
 
 #include <QColor>
 #include <QImage>
@@ -41,6 +43,10 @@ public:
             while (!cancel && (state->holdAll || state->held.count(source.file))
                    && !state->released.count(source.file))
                 state->changed.wait_for(lock, std::chrono::milliseconds(1));
+            // Where a real decode would pause when its provider holds it.
+            lock.unlock();
+            imaging::DecodeHold::pausePoint(&cancel);
+            lock.lock();
             if (cancel) {
                 state->cancelled.push_back(source.file);
                 return QImage();
