@@ -57,7 +57,7 @@ bool writeSettings(const QString &workDir, const QString &folder, const QString 
 // One fresh start of a measuring program in a child process; adds its figures,
 // named with the prefix.
 bool runChild(const QString &program, const QString &mode, const QString &prefix, const QString &workDir,
-              Figures &figures)
+              Figures &figures, const QStringList &more = {})
 {
     // Let the X server finish with the previous run's window before the clock starts.
     QThread::msleep(300);
@@ -69,7 +69,7 @@ bool runChild(const QString &program, const QString &mode, const QString &prefix
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const long long startedAt = nowNs();
-    child.start(program, {"--child", mode});
+    child.start(program, QStringList{"--child", mode} + more);
     if (!child.waitForFinished(300000) || child.exitCode() != 0) {
         std::fprintf(stderr, "a %s run of %s failed: %s\n", qPrintable(mode), qPrintable(program),
                      child.readAllStandardOutput().constData());
@@ -131,6 +131,7 @@ struct Row {
 const Row viewerRows[] = {
     {"first image after start, decoded", "first_image_s", "s", "<= 0.12", 3},
     {"first image after start, kept at the last exit", "kept_first_image_s", "s", "<= 0.12", 3},
+    {"first image after start, given another picture to open", "open_first_image_s", "s", "", 3},
     {"prefetched step, key to painted picture", "prefetched_step_ms", "ms", "<= 17", 1},
     {"closed loop forward", "closed_loop_forward_per_s", "images/s", ">= 90% of limit", 1},
     {"closed loop back", "closed_loop_back_per_s", "images/s", "", 1},
@@ -200,7 +201,9 @@ int main(int argc, char **argv)
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
         const bench::SessionKind kind = std::strcmp(argv[2], "browse") == 0 ? bench::SessionKind::Browse
                                         : std::strcmp(argv[2], "step") == 0 ? bench::SessionKind::StepThrough
-                                                                            : bench::SessionKind::FirstImage;
+                                        : std::strcmp(argv[2], "open") == 0 && argc >= 4
+                                            ? bench::SessionKind::OpenImage
+                                            : bench::SessionKind::FirstImage;
         return bench::runSession(argc, argv, kind);
     }
 
@@ -241,7 +244,9 @@ int main(int argc, char **argv)
     const QString manyDir = work.path() + "/many";
     const QString hugeDir = work.path() + "/huge";
     const QString keptDir = work.path() + "/kept";
+    const QString openDir = work.path() + "/open";
     if (!QDir().mkpath(photosDir) || !QDir().mkpath(manyDir) || !QDir().mkpath(hugeDir) || !QDir().mkpath(keptDir)
+        || !QDir().mkpath(openDir)
         || !writeSettings(photosDir, w.photos, w.photoNames.first())
         || !writeSettings(keptDir, w.photos, w.photoNames.first())
         || !writeSettings(manyDir, w.many, w.manySelected)
@@ -272,6 +277,16 @@ int main(int argc, char **argv)
             // The other starts decode their first picture.
             for (const QString &dir : {photosDir, manyDir, hugeDir})
                 forgetKeptPicture(dir);
+            // Given a picture to open, as a file manager starts the viewer: the
+            // remembered one is another. Builds that know no such start report nothing.
+            Figures opening;
+            if (!writeSettings(openDir, w.photos, w.photoNames.first()))
+                return 1;
+            forgetKeptPicture(openDir);
+            if (!runChild(programs[p], "open", "open_", openDir, opening, {w.photos + "/" + w.photoNames.last()}))
+                return 1;
+            if (opening.contains("open_opened"))
+                f["open_first_image_s"] << opening.value("open_first_image_s");
             if (!runChild(programs[p], "browse", "", photosDir, f)
                 || !runChild(programs[p], "first", "many_", manyDir, f)
                 || !runChild(programs[p], "first", "huge_", hugeDir, f))

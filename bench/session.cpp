@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,8 +99,9 @@ private:
 
 class Session {
 public:
-    Session(app::Form2 &form2, ShowProbe &probe, SessionKind kind, core::Environment &env)
-        : m_form2(form2), m_probe(probe), m_kind(kind), m_env(env)
+    // firstFile: the picture whose first showing is timed; "" the selection's.
+    Session(app::Form2 &form2, ShowProbe &probe, SessionKind kind, core::Environment &env, std::string firstFile)
+        : m_form2(form2), m_probe(probe), m_kind(kind), m_env(env), m_firstFile(std::move(firstFile))
     {
         m_probe.onShown = [this](const std::string &file, long long at) { shown(file, at); };
     }
@@ -118,7 +120,7 @@ public:
             finish(1);
         }
         std::printf("first_image_at_ns %lld\n", m_firstShownAt);
-        if (m_kind == SessionKind::FirstImage) {
+        if (m_kind == SessionKind::FirstImage || m_kind == SessionKind::OpenImage) {
             // Ends as the user's exit does, which keeps the picture for the next start.
             m_form2.exitProgram();
             finish(0);
@@ -142,7 +144,7 @@ private:
 
     void shown(const std::string &file, long long at)
     {
-        if (m_firstShownAt == 0 && index() >= 0 && file == fileAt(index()))
+        if (m_firstShownAt == 0 && (m_firstFile.empty() ? index() >= 0 && file == fileAt(index()) : file == m_firstFile))
             m_firstShownAt = at;
         if (m_recordShows)
             m_shows.push_back({at, file, fileAt(index())});
@@ -393,6 +395,7 @@ private:
     ShowProbe &m_probe;
     SessionKind m_kind;
     core::Environment &m_env;
+    const std::string m_firstFile;
     long long m_firstShownAt = 0;
     std::function<void(const std::string &, long long)> m_onShown;
     bool m_recordShows = false;
@@ -405,19 +408,30 @@ int runSession(int argc, char **argv, SessionKind kind)
 {
     // The same start as the program's own main, with the moments it passes.
     const long long entered = nowNs();
-    QApplication app(argc, argv);
+    std::optional<std::string> opened;
+    if (kind == SessionKind::OpenImage && argc >= 4)
+        opened = argv[3];
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     app.setQuitOnLastWindowClosed(false);
     const settings::SettingsFile settingsFile = settings::SettingsFile::inWorkingDirectory();
-    core::Environment env = qt::systemEnvironment([&settingsFile](const std::string &programFolder) {
-        return engine::rememberedPicture(settingsFile, programFolder);
+    core::Environment env = qt::systemEnvironment([&settingsFile, &opened](const std::string &programFolder) {
+        return engine::firstPicture(settingsFile, programFolder, opened);
     });
     app::Form2 form2(env, settingsFile, [] {});
     const long long ready = nowNs();
 
     ShowProbe probe(form2);
     app.installEventFilter(&probe);
-    Session session(form2, probe, kind, env);
+    Session session(form2, probe, kind, env, opened.value_or(std::string()));
     form2.start();
+    if (opened) {
+        if (!form2.openPath(*opened)) {
+            std::printf("error %s was not opened\n", opened->c_str());
+            return 1;
+        }
+        std::printf("opened 1\n");
+    }
     const long long started = nowNs();
     std::printf("main_entered_at_ns %lld\n", entered);
     std::printf("app_ready_at_ns %lld\n", ready);

@@ -8,6 +8,7 @@ namespace bench {
 
 enum class SessionKind {
     FirstImage,   // start, report when the remembered picture shows, end through the program's exit
+    OpenImage,    // the same, started given another picture to open (argv[3]), as a file manager starts it
     Browse,       // also step through the folder in the ways the figures need
     StepThrough,  // step once through every entry, whatever the files hold, and report memory
 };

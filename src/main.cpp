@@ -60,8 +60,8 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
 
     const settings::SettingsFile settingsFile = app::settingsFileFor(line.desktop);
-    core::Environment env = qt::systemEnvironment([&settingsFile](const std::string &programFolder) {
-        return engine::rememberedPicture(settingsFile, programFolder);
+    core::Environment env = qt::systemEnvironment([&settingsFile, &line](const std::string &programFolder) {
+        return engine::firstPicture(settingsFile, programFolder, line.path);
     });
     app::Form2 form2(env, settingsFile, os::endProgramNow);
     // A logout or a closed terminal ends the program as its Exit button does.

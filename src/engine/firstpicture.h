@@ -2,6 +2,7 @@
 
 #include "settings/settingsfile.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -11,5 +12,12 @@ namespace engine {
 // is a picture's; "" otherwise. The start may still show another (the folder no
 // longer holds it, or cannot be opened), so this is only a hint.
 std::string rememberedPicture(const settings::SettingsFile &settings, const std::string &programFolder);
+
+// The picture a start given a path to open will likely show first: a picture
+// file given is opened as a drop of it is, and shown; a folder given shows a
+// picture only its listing will name, so "". Without a path, or with one that
+// cannot be opened, the remembered picture.
+std::string firstPicture(const settings::SettingsFile &settings, const std::string &programFolder,
+                         const std::optional<std::string> &given);
 
 } // namespace engine

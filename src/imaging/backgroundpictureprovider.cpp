@@ -64,6 +64,11 @@ void BackgroundPictureProvider::deliver(const PictureDelivery &to, bool onScreen
     if (onScreen && !image.isNull()) {
         m_screenPainting = true;
         m_paintWait.start();
+        // The start showed another picture first: the early one will not be asked for.
+        if (m_early) {
+            m_early->cancel();
+            m_early.reset();
+        }
     }
     to(image);
 }
@@ -100,11 +105,11 @@ void BackgroundPictureProvider::keepForNextStart(const std::string &file, QSize 
 
 void BackgroundPictureProvider::answerEarly(Job &job, const PictureSource &source, QSize size)
 {
-    std::shared_ptr<EarlyPicture> early = std::exchange(m_early, nullptr);
-    if (early->file() != source.file) {
-        early->cancel();
+    // Another picture may be asked for before it: a start given a file to open
+    // lists the remembered folder first.
+    if (m_early->file() != source.file)
         return;
-    }
+    std::shared_ptr<EarlyPicture> early = std::exchange(m_early, nullptr);
     DecodeWorkers *workers = &m_workers;
     job.task->make = [early, source, size, colours = m_colours, workers](const std::atomic<bool> &cancel) {
         const auto share = [workers](std::function<void()> work) { workers->runAside(std::move(work)); };

@@ -37,8 +37,8 @@ public:
     void request(PictureRequest r) override;
     void readAhead(ReadAheadContext context, const std::vector<std::string> &files) override;
     // Begins decoding the file on a worker before anyone asks (earlypicture.h);
-    // the first request decides: one for this file is answered from it, any
-    // other stops it. screen: pixels.
+    // the first request for this file is answered from it. It is stopped and
+    // let go once a box on screen is answered another picture. screen: pixels.
     void prepare(const std::string &file, QSize screen);
     // Where the picture shown at the end is kept for the next start (keptpicture.h),
     // and prepare looks for it; nothing is kept or looked for until this is set.

@@ -54,4 +54,25 @@ TEST_F(RememberedPicture, IsTheRememberedPictureOfTheRememberedFolder)
     EXPECT_EQ(engine::rememberedPicture(settings::SettingsFile(m_dir.filePath("none.ini")), "/program"), "");
 }
 
+TEST_F(RememberedPicture, PictureFileGivenToOpenComesFirstAFolderGivenNamesNone)
+{
+    const settings::SettingsFile file(m_dir.filePath("settings.ini"));
+    settings::IniValues v;
+    v.visibleForm = 1;
+    v.path = "/pics";
+    v.selectedImage = "IMG_1.JPG";
+    ASSERT_TRUE(file.write(v));
+    const std::string given = m_dir.filePath("given.jpg");
+    const std::string text = m_dir.filePath("notes.txt");
+    for (const std::string &path : {given, text})
+        ASSERT_TRUE(testsupport::touch(path));
+
+    EXPECT_EQ(engine::firstPicture(file, "/program", given), given);
+    EXPECT_EQ(engine::firstPicture(file, "/program", m_dir.path()), "");
+    // What the start cannot open leaves the remembered picture first.
+    EXPECT_EQ(engine::firstPicture(file, "/program", text), "/pics/IMG_1.JPG");
+    EXPECT_EQ(engine::firstPicture(file, "/program", m_dir.filePath("gone.jpg")), "/pics/IMG_1.JPG");
+    EXPECT_EQ(engine::firstPicture(file, "/program", std::nullopt), "/pics/IMG_1.JPG");
+}
+
 } // namespace

@@ -41,13 +41,14 @@ protected:
         return source;
     }
 
-    QImage ask(const PictureSource &source, QSize size)
+    QImage ask(const PictureSource &source, QSize size, bool onScreen = false)
     {
         QImage answer;
         bool answered = false;
         PictureRequest r;
         r.source = source;
         r.size = size;
+        r.onScreen = [onScreen] { return onScreen; };
         r.deliver = [&](const QImage &image) {
             answer = image;
             answered = true;
@@ -98,15 +99,22 @@ TEST_F(EarlyPictureTest, TurnsAPictureStoredOnItsSideUpright)
     EXPECT_EQ(m_gate.startedCount(first.file), 0);
 }
 
-TEST_F(EarlyPictureTest, AnotherFirstPictureOrALargerSizeIsDecodedTheUsualWay)
+TEST_F(EarlyPictureTest, WaitsForItsOwnRequestUntilTheScreenIsAnsweredAnotherPicture)
 {
+    // A start given a file to open asks for the remembered folder's picture first.
     const PictureSource prepared = jpeg("prepared.jpg", 800, 600);
     const PictureSource other = jpeg("other.jpg", 800, 600);
     m_provider->prepare(prepared.file, QSize(200, 150));
     EXPECT_FALSE(ask(other, QSize(200, 150)).isNull());
     EXPECT_EQ(m_gate.startedCount(other.file), 1);
     EXPECT_FALSE(ask(prepared, QSize(200, 150)).isNull());
-    EXPECT_EQ(m_gate.startedCount(prepared.file), 1);   // the first request went elsewhere
+    EXPECT_EQ(m_gate.startedCount(prepared.file), 0);
+
+    // The screen shows another picture: the early one is let go.
+    m_provider->prepare(prepared.file, QSize(200, 150));
+    EXPECT_FALSE(ask(other, QSize(200, 150), true).isNull());
+    EXPECT_FALSE(ask(prepared, QSize(300, 225)).isNull());
+    EXPECT_EQ(m_gate.startedCount(prepared.file), 1);
 
     // Decoded to cover a small screen, it cannot make a larger picture.
     m_provider->prepare(prepared.file, QSize(100, 75));
