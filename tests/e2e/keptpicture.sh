@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The picture on screen at exit is kept among the user's cached files, and the next
-# start on it shows it; a picture written anew since is shown as it is now, not as kept.
+# start on it shows it; a picture written anew since is shown as it is now, not as kept,
+# and a start given another picture to open shows that one.
 source "$(dirname "$0")/common.bash"
 e2e_setup "$1"
 
@@ -34,5 +35,11 @@ wait_gone
 solid pics/a.jpg '#0000ff' 320x240
 start_viewer
 wait_pixel "$cx" "$cy" "0,0,255"
+kill -TERM "$pid"
+wait_gone
+
+# Given another picture to open, the start shows that one, not the remembered one it kept.
+start_viewer "$work/pics/b.jpg"
+wait_pixel "$cx" "$cy" "0,255,0"
 kill -TERM "$pid"
 wait_gone
