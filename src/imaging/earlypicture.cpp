@@ -34,7 +34,8 @@ struct Bands {
     std::condition_variable bandDone;
     int done = 0;
 
-    Bands(QImage from, QSize size) : source(std::move(from)), out(size, source.format()), plan(source.size(), size)
+    Bands(QImage from, QSize size)
+        : source(std::move(from)), out(picturePrepared(size, source.format())), plan(source.size(), size)
     {
         if (!out.isNull())
             pixels = out.bits();

@@ -240,7 +240,7 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
     if (cinfo.output_components != (d.cmyk ? CmykBytes : RgbBytes))
         return Outcome::NotHandled;
 
-    d.out = QImage(target == Target::DecoderScale ? scaled : size, QImage::Format_RGB888);
+    d.out = picturePrepared(target == Target::DecoderScale ? scaled : size, QImage::Format_RGB888);
     if (d.out.isNull())
         return Outcome::Failed;
     if (target == Target::DecoderScale) {

@@ -1,7 +1,7 @@
 #include "imaging/keptpicture.h"
 
+#include "imaging/picturedecode.h"
 #include "system/filereplace.h"
-#include "system/memorypages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -129,10 +129,9 @@ std::optional<KeptPicture> readKeptPicture(const std::string &path, const std::s
     if (header.bytesPerLine <= 0 || info.st_size != (long long)(sizeof header + name.size()) + pixels)
         return std::nullopt;
     kept.colours = colours;
-    kept.image = QImage(header.width, header.height, QImage::Format(header.format));
+    kept.image = picturePrepared(QSize(header.width, header.height), QImage::Format(header.format));
     if (kept.image.isNull() || kept.image.bytesPerLine() != header.bytesPerLine)
         return std::nullopt;
-    os::preparePages(kept.image.bits(), std::size_t(pixels));
     if (!readAll(fd.get(), kept.image.bits(), std::size_t(pixels)))
         return std::nullopt;
     return kept;

@@ -3,6 +3,7 @@
 #include "imaging/colour.h"
 #include "imaging/jpegscaledecode.h"
 #include "imaging/resample.h"
+#include "system/memorypages.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -250,6 +251,14 @@ QImage decodePicture(const PictureSource &source, QSize target, const std::atomi
     // After the scaling, on the fewest pixels.
     display.convert(image, read.profile);
     return image;
+}
+
+QImage picturePrepared(QSize size, QImage::Format format)
+{
+    QImage picture(size, format);
+    if (!picture.isNull())
+        os::preparePages(picture.bits(), std::size_t(picture.sizeInBytes()));
+    return picture;
 }
 
 QImage opaquePicture(const QImage &image)

@@ -52,4 +52,8 @@ QImage decodePicture(const PictureSource &source, QSize target,
 // paints fast. An opaque 32-bit or 24-bit picture comes back as it is.
 QImage opaquePicture(const QImage &image);
 
+// A picture to be written whole, its memory given in one call (os::preparePages)
+// rather than a fault at the first write to each page; null when it cannot be had.
+QImage picturePrepared(QSize size, QImage::Format format);
+
 } // namespace imaging
