@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,23 @@ TEST_F(EarlyPictureTest, FirstRequestForThePreparedPictureIsMadeFromTheEarlyDeco
     // It serves once: the next request decodes the usual way.
     ask(first, QSize(200, 150));
     EXPECT_EQ(m_gate.startedCount(first.file), 1);
+}
+
+TEST_F(EarlyPictureTest, PictureMadeFromTheEarlyDecodeHasTheUsualDecodesPixels)
+{
+    // Decoded at the scale the usual decode picks, resampled in bands: the same pixels.
+    const QString path = m_dir.filePath("photo.jpg");
+    ASSERT_TRUE(fixtures::writeNoisyJpeg(path, 3000, 2000));
+    const PictureSource photo = imaging::readPictureSource(path.toStdString());
+    m_provider->prepare(photo.file, QSize(750, 500));
+    const QImage shown = ask(photo, QSize(700, 466));
+    const QImage usual = imaging::opaquePicture(imaging::decodePicture(photo, QSize(700, 466)));
+    ASSERT_EQ(shown.size(), usual.size());
+    ASSERT_EQ(shown.format(), usual.format());
+    for (int y = 0; y < shown.height(); ++y)
+        ASSERT_EQ(std::memcmp(shown.constScanLine(y), usual.constScanLine(y), std::size_t(shown.width()) * 3), 0)
+            << "row " << y;
+    EXPECT_EQ(m_gate.startedCount(photo.file), 0);
 }
 
 TEST_F(EarlyPictureTest, TurnsAPictureStoredOnItsSideUpright)
