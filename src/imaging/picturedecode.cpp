@@ -62,18 +62,34 @@ QByteArray contentFormat(QFile &device, const std::string &name)
     return format;
 }
 
-// Opens a file by the bytes of its name: the toolkit's file names are text, which a
-// name that is not UTF-8 does not survive.
-bool openByName(QFile &file, const std::string &name)
-{
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return true;
-    ::close(fd);
-    return false;
-}
+// A file opened by the bytes of its name: the toolkit's file names are text, which a
+// name that is not UTF-8 does not survive. Its descriptor is closed here, not inside
+// the toolkit, where a thread checker cannot see it released for reuse.
+class FileByName {
+public:
+    explicit FileByName(const std::string &name) : m_fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (m_fd >= 0 && !m_file.open(m_fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FileByName()
+    {
+        m_file.close();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileByName(const FileByName &) = delete;
+    FileByName &operator=(const FileByName &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    QFile &file() { return m_file; }
+
+private:
+    QFile m_file;
+    int m_fd;
+};
 
 const ColourTransforms &srgbDisplay()
 {
@@ -127,9 +143,10 @@ struct ReadPicture {
 ReadPicture readWithToolkit(const PictureSource &source)
 {
     ReadPicture read;
-    QFile file;
-    if (!openByName(file, source.file))
+    FileByName opened(source.file);
+    if (!opened.isOpen())
         return read;
+    QFile &file = opened.file();
     QImageReader reader;
     if (source.format == PictureFormat::Bmp) {
         // The header and the profile it points to lie anywhere in the file: it is mapped,
@@ -178,9 +195,12 @@ PictureSource readPictureSource(const std::string &file)
 {
     ensureAllocationLimit();
     PictureSource source;
-    QFile device;
-    if (file.empty() || !openByName(device, file))
+    if (file.empty())
         return source;
+    FileByName opened(file);
+    if (!opened.isOpen())
+        return source;
+    QFile &device = opened.file();
     QImageReader reader(&device, contentFormat(device, file));
     reader.setAutoTransform(false);
     if (!reader.canRead())
