@@ -63,6 +63,21 @@ protected:
 
     bool waitIdle() { return QTest::qWaitFor([this] { return m_provider->idle(); }, 5000); }
 
+    // A slot's decode running, then the picture on screen asked for; the screen's
+    // decode stays at the gate, the slot's goes on to where it pauses.
+    void slotThenScreen(Asker &slot, const PictureSource &behind, Asker &shown, const PictureSource &now)
+    {
+        m_gate.hold(behind.file);
+        m_gate.hold(now.file);
+        BackgroundPictureProvider &p = provider(2);
+        p.request(slot.ask(behind, QSize(20, 15)));
+        ASSERT_TRUE(m_gate.waitStarted(behind.file));
+        shown.shown = true;
+        p.request(shown.ask(now, QSize(20, 15)));
+        ASSERT_TRUE(m_gate.waitStarted(now.file));
+        m_gate.release(behind.file);
+    }
+
     QTemporaryDir m_dir;
     gated::GatedDecoder m_gate;
     std::unique_ptr<BackgroundPictureProvider> m_provider;
@@ -169,16 +184,9 @@ TEST_F(ProviderTest, SlotLeftBehindPausesWhileThePictureOnScreenDecodesAndGoesOn
     // picture the user waits for; paused, it keeps what it decoded.
     const PictureSource behind = picture("behind.bmp");
     const PictureSource now = picture("now.bmp");
-    m_gate.holdAll();
-    BackgroundPictureProvider &p = provider(2);
     Asker slot, shown;
-    p.request(slot.ask(behind, QSize(20, 15)));
-    ASSERT_TRUE(m_gate.waitStarted(behind.file));
-    shown.shown = true;
-    p.request(shown.ask(now, QSize(20, 15)));
-    ASSERT_TRUE(m_gate.waitStarted(now.file));
-
-    m_gate.release(behind.file);
+    ASSERT_NO_FATAL_FAILURE(slotThenScreen(slot, behind, shown, now));
+    BackgroundPictureProvider &p = *m_provider;
     QTest::qWait(50);
     EXPECT_TRUE(slot.answers.empty());
     m_gate.release(now.file);
@@ -197,19 +205,11 @@ TEST_F(ProviderTest, PausedDecodeNobodyWantsAnyMoreStops)
 {
     const PictureSource behind = picture("behind.bmp");
     const PictureSource now = picture("now.bmp");
-    m_gate.hold(now.file);
-    BackgroundPictureProvider &p = provider(2);
-    Asker slot, shown;
-    m_gate.hold(behind.file);
-    p.request(slot.ask(behind, QSize(20, 15)));
-    ASSERT_TRUE(m_gate.waitStarted(behind.file));
-    shown.shown = true;
-    p.request(shown.ask(now, QSize(20, 15)));
-    ASSERT_TRUE(m_gate.waitStarted(now.file));
-    m_gate.release(behind.file);
+    Asker slot, shown, other;
+    ASSERT_NO_FATAL_FAILURE(slotThenScreen(slot, behind, shown, now));
 
     slot.wants = false;
-    p.request(Asker().ask(now, QSize(20, 15)));   // any request makes the provider look again
+    m_provider->request(other.ask(now, QSize(20, 15)));   // any request makes the provider look again
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate.cancelled().size() == 1; }, 5000));
     EXPECT_EQ(m_gate.cancelled()[0], behind.file);
     m_gate.release(now.file);
