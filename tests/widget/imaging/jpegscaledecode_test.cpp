@@ -1,6 +1,7 @@
 #include "imaging/jpegscaledecode.h"
 
 #include "imaging/colour.h"
+#include "imaging/decodehold.h"
 #include "imaging/picturedecode.h"
 #include "imaging/resample.h"
 #include "support/imagefixtures.h"
@@ -9,8 +10,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 using imaging::ScaledJpeg;
 
@@ -175,6 +179,38 @@ TEST_F(JpegScaleTest, CancelledDecodeGivesNothing)
     EXPECT_TRUE(out.handled);
     EXPECT_TRUE(out.image.isNull());
     EXPECT_TRUE(imaging::decodePicture(imaging::readPictureSource(path("photo.jpg")), QSize(200, 150), &cancel).isNull());
+}
+
+TEST_F(JpegScaleTest, HeldDecodePausesAndGoesOnToTheSamePictureOrStopsWhenCancelled)
+{
+    ASSERT_TRUE(fixtures::writeNoisyJpeg(file("photo.jpg"), 800, 600, 5, 90));
+    const ScaledJpeg whole = decodeJpegScaled(path("photo.jpg"), QSize(400, 300), nullptr);
+    ASSERT_FALSE(whole.image.isNull());
+
+    for (const bool cancelWhileHeld : {false, true}) {
+        imaging::DecodeHold hold;
+        hold.set(true);
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> done{false};
+        ScaledJpeg out;
+        std::thread worker([&] {
+            const imaging::DecodeHold::Scope scope(hold);
+            out = decodeJpegScaled(path("photo.jpg"), QSize(400, 300), &cancel);
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(done);   // waiting at its first rows
+        if (cancelWhileHeld)
+            cancel = true;
+        else
+            hold.set(false);
+        worker.join();
+        if (cancelWhileHeld) {
+            EXPECT_TRUE(out.image.isNull());
+        } else {
+            EXPECT_EQ(out.image, whole.image);
+        }
+    }
 }
 
 } // namespace
