@@ -1,7 +1,6 @@
 // Opening a dropped folder, or a dropped picture in its folder.
 #include "engine/engine.h"
 #include "engine/imagename.h"
-#include "system/fileattributes.h"
 
 namespace engine {
 
@@ -10,9 +9,9 @@ void Engine::DropOpen(const core::DropPaths &paths)
     if (paths.empty())
         return;
     const std::string dropped = paths.front();
-    const int attributes = os::fileAttributes(dropped);
+    const DropTarget target = dropTarget(dropped);
 
-    if (attributes == os::AttributeDirectory) {
+    if (target == DropTarget::Folder) {
         m_state.OutFlag = true;
         if (!m_c.Dir1->setPath(dropped) || !m_c.Drive1->setDrive(dropped))
             return;
@@ -20,7 +19,7 @@ void Engine::DropOpen(const core::DropPaths &paths)
             openFolder(dropped);
         return;
     }
-    if (attributes != os::AttributeFile || !IsImageName(dropped))
+    if (target != DropTarget::Picture)
         return;
 
     const size_t cut = dropped.rfind('/');

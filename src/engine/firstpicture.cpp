@@ -1,7 +1,6 @@
 #include "engine/firstpicture.h"
 
 #include "engine/imagename.h"
-#include "system/fileattributes.h"
 
 namespace engine {
 
@@ -16,12 +15,14 @@ std::string rememberedPicture(const settings::SettingsFile &settings, const std:
 std::string firstPicture(const settings::SettingsFile &settings, const std::string &programFolder,
                          const std::optional<std::string> &given)
 {
-    if (given) {
-        const int attributes = os::fileAttributes(*given);
-        if (attributes == os::AttributeDirectory)
-            return std::string();
-        if (attributes == os::AttributeFile && IsImageName(*given))
-            return *given;
+    // What the start then opens as a drop of the path.
+    switch (given ? dropTarget(*given) : DropTarget::Nothing) {
+    case DropTarget::Folder:
+        return std::string();
+    case DropTarget::Picture:
+        return *given;
+    case DropTarget::Nothing:
+        break;
     }
     return rememberedPicture(settings, programFolder);
 }
