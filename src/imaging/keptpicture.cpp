@@ -1,6 +1,7 @@
 #include "imaging/keptpicture.h"
 
 #include "imaging/picturedecode.h"
+#include "system/descriptor.h"
 #include "system/filereplace.h"
 
 #include <fcntl.h>
@@ -57,22 +58,6 @@ bool keptFormat(std::int32_t format)
     return format == QImage::Format_RGB888 || format == QImage::Format_RGB32;
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 std::string keptFile(const std::string &folder)
@@ -107,7 +92,7 @@ bool writeKeptPicture(const std::string &path, const KeptPicture &kept)
 std::optional<KeptPicture> readKeptPicture(const std::string &path, const std::string &file,
                                            std::uint64_t colours)
 {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const os::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info;
     Header header;
     if (fd.get() < 0 || fstat(fd.get(), &info) != 0 || !readAll(fd.get(), &header, sizeof header)

@@ -3,6 +3,7 @@
 #include "imaging/colour.h"
 #include "imaging/jpegscaledecode.h"
 #include "imaging/resample.h"
+#include "system/descriptor.h"
 #include "system/memorypages.h"
 
 #include <QColorSpace>
@@ -12,7 +13,6 @@
 #include <QTransform>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <optional>
@@ -69,26 +69,16 @@ class FileByName {
 public:
     explicit FileByName(const std::string &name) : m_fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC))
     {
-        if (m_fd >= 0 && !m_file.open(m_fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
+        m_open = m_fd.get() >= 0 && m_file.open(m_fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
     }
-    ~FileByName()
-    {
-        m_file.close();
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileByName(const FileByName &) = delete;
-    FileByName &operator=(const FileByName &) = delete;
 
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_open; }
     QFile &file() { return m_file; }
 
 private:
+    const os::Descriptor m_fd;   // outlives the file that reads through it
     QFile m_file;
-    int m_fd;
+    bool m_open = false;
 };
 
 const ColourTransforms &srgbDisplay()
