@@ -52,6 +52,7 @@ BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cach
 
 void BackgroundPictureProvider::painted()
 {
+    m_firstPainted = true;
     if (!m_screenPainting)
         return;
     m_screenPainting = false;
@@ -61,11 +62,15 @@ void BackgroundPictureProvider::painted()
 
 void BackgroundPictureProvider::deliver(const PictureDelivery &to, bool onScreen, const QImage &image)
 {
-    if (onScreen && !image.isNull()) {
-        m_screenPainting = true;
-        m_paintWait.start();
+    if (!image.isNull()) {
+        // A start's boxes ask while their window is still hidden, and its first answer
+        // is the picture about to be shown: building and showing the window needs the cores.
+        if (onScreen || !m_firstPainted) {
+            m_screenPainting = true;
+            m_paintWait.start();
+        }
         // The start showed another picture first: the early one will not be asked for.
-        if (m_early) {
+        if (onScreen && m_early) {
             m_early->cancel();
             m_early.reset();
         }

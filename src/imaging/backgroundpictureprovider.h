@@ -46,6 +46,7 @@ public:
     void keepForNextStart(const std::string &file, QSize size) override;
     // Until a box on screen paints the picture it was answered, or a tenth of a
     // second has passed, nothing but the screen's work starts: the paint has the cores.
+    // Before the first paint, any answer holds the rest back so.
     void painted() override;
 
     // What it did so far, for tests and measurements.
@@ -90,6 +91,7 @@ private:
     std::shared_ptr<EarlyPicture> m_early;   // prepared, not yet asked for
     std::string m_keptFolder;
     bool m_screenPainting = false;
+    bool m_firstPainted = false;   // some box has painted a picture
     QTimer m_paintWait;
     HeaderMemo m_headers;
     std::map<PictureKey, Job> m_jobs;   // one per work of the schedule

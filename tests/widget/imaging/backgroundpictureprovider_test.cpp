@@ -136,6 +136,28 @@ TEST_F(ProviderTest, PictureOnScreenIsDecodedAloneBeforeAnythingElse)
     EXPECT_FALSE(hidden.answers[0].isNull());
 }
 
+TEST_F(ProviderTest, BeforeTheFirstPaintAnyAnswerHoldsTheRestBackAsTheScreensDoes)
+{
+    // A start's boxes ask while their window is still hidden.
+    const PictureSource first = picture("first.bmp");
+    const PictureSource next = picture("next.bmp");
+    const PictureSource later = picture("later.bmp");
+    BackgroundPictureProvider &p = provider(2);
+    Asker box, slot;
+    p.request(box.ask(first, QSize(20, 15)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box.answers.empty(); }, 5000));
+    p.request(slot.ask(next, QSize(20, 15)));
+    EXPECT_EQ(p.decoding(), 0);
+    p.painted();
+    EXPECT_EQ(p.decoding(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slot.answers.empty(); }, 5000));
+
+    // Once a picture is painted, an answer for a hidden box holds nothing back.
+    p.request(slot.ask(later, QSize(20, 15)));
+    EXPECT_EQ(p.decoding(), 1);
+    EXPECT_TRUE(waitIdle());
+}
+
 TEST_F(ProviderTest, AnswerForAScreenThatIsNeverPaintedHoldsTheRestBackOnlyAWhile)
 {
     // A covered or minimized window gets no paint: the neighbours start all the same.
