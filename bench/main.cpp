@@ -54,6 +54,38 @@ bool writeSettings(const QString &workDir, const QString &folder, const QString 
     return file.write(v);
 }
 
+// A session bus for the children when the run has none, as a desktop has one: without
+// it, each start's bus library forks to try launching one, and every page the start
+// had written then faults again on its next write.
+class SessionBus {
+public:
+    SessionBus()
+    {
+        if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+            return;
+        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        QByteArray address;
+        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(5000))
+            address = m_daemon.readLine().trimmed();
+        if (address.isEmpty()) {
+            std::fprintf(stderr, "no session bus: starts include the bus library's attempt to launch one\n");
+            return;
+        }
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    }
+
+    ~SessionBus()
+    {
+        if (m_daemon.state() == QProcess::NotRunning)
+            return;
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_daemon;
+};
+
 // One fresh start of a measuring program in a child process; adds its figures,
 // named with the prefix.
 bool runChild(const QString &program, const QString &mode, const QString &prefix, const QString &workDir,
@@ -211,6 +243,7 @@ int main(int argc, char **argv)
     // resets itself whenever its last client leaves, and a child started on a server
     // still resetting is slower by tens of milliseconds, unevenly.
     QGuiApplication app(argc, argv);
+    const SessionBus bus;
     int runs = 5;
     QString root = QDir::tempPath() + "/pitorika-bench";
     QStringList programs = {QCoreApplication::applicationFilePath()};
