@@ -4,6 +4,7 @@
 #include "imaging/decodehold.h"
 #include "imaging/picturedecode.h"
 #include "imaging/resample.h"
+#include "system/descriptor.h"
 
 #include <cstdio>   // the JPEG library's header needs FILE
 
@@ -292,13 +293,13 @@ std::optional<Outcome> decodeFile(const std::string &file, QSize size, Target ta
                                   const std::atomic<bool> *cancel)
 {
     const JpegLibrary &lib = JpegLibrary::instance();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const os::Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
         return std::nullopt;
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     std::vector<JOCTET> block(ReadBlock);
     Source source{};
-    source.fd = fd;
+    source.fd = fd.get();
     source.cancel = cancel;
     source.buffer = block.data();
     source.capacity = block.size();
@@ -316,7 +317,6 @@ std::optional<Outcome> decodeFile(const std::string &file, QSize size, Target ta
 
     const Outcome outcome = runDecode(lib, cinfo, errors, source, size, target, colours, decoding, cancel);
     lib.destroyDecompress(&cinfo);
-    ::close(fd);
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #include "settings/profilefile.h"
 
 #include "settings/profiletext.h"
+#include "system/descriptor.h"
 #include "system/filereplace.h"
 
 #include <algorithm>
@@ -27,27 +28,25 @@ FileState readWholeFile(const std::string &path, std::string &content, std::erro
     content.clear();
     // Non-blocking open so that a pipe standing in the file's place cannot hang us;
     // only a regular file counts as the settings file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const os::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
         error = errorOf(errno);
         return (errno == ENOENT) ? FileState::Missing : FileState::Failed;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         error = errorOf(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-        ::close(fd);
         return FileState::Failed;
     }
     if (st.st_size > 0)
         content.reserve(std::size_t(st.st_size));
     char chunk[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
             error = errorOf(errno);
-            ::close(fd);
             content.clear();
             return FileState::Failed;
         }
@@ -55,7 +54,6 @@ FileState readWholeFile(const std::string &path, std::string &content, std::erro
             break;
         content.append(chunk, std::size_t(got));
     }
-    ::close(fd);
     return FileState::Read;
 }
 
