@@ -75,8 +75,12 @@ void Form2::IniWrite()
         core::FormWindow &w = m_form3->window();
         v.width = w.width();
         v.height = w.height();
-        v.top = w.top();
-        v.left = w.left();
+        if (w.placeKnown()) {
+            v.top = w.top();
+            v.left = w.left();
+        } else {
+            v.top = v.left = std::nullopt;
+        }
     }
     m_settings.write(v);   // a failed write says so once on stderr; the program still ends
 }

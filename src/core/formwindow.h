@@ -34,6 +34,10 @@ public:
     virtual double top() const = 0;
     virtual double width() const = 0;
     virtual double height() const = 0;
+    // Whether left() and top() are the window's real place. A window system that places
+    // windows itself and never tells where (a Wayland compositor) has none to give, and
+    // ignores setLeft and setTop.
+    virtual bool placeKnown() const { return true; }
     virtual void setLeft(double twips) = 0;
     virtual void setTop(double twips) = 0;
     virtual void setWidth(double twips) = 0;

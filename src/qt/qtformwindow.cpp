@@ -12,6 +12,7 @@
 #include "qt/qtimagelist.h"
 #include "qt/keycodes.h"
 #include "qt/keypreview.h"
+#include "qt/windowsystem.h"
 #include "qt/x11windowstate.h"
 #include "qt/qtlabel.h"
 #include "qt/qtpicturebox.h"
@@ -59,9 +60,13 @@ QString escapedTitle(const std::string &text)
 }
 
 // The window's first paint writes every pixel of a fresh backing store: its pages
-// are given their memory before, in one call instead of a fault for each.
+// are given their memory before, in one call instead of a fault for each. Only the X11
+// backing store is an image from the start; a Wayland one has no buffer before the
+// compositor's first configure.
 void prepareBackingStore(QWidget *window)
 {
+    if (windowSystem() != WindowSystem::X11)
+        return;
     QBackingStore *store = window->backingStore();
     if (!store)
         return;
@@ -227,6 +232,11 @@ double QtFormWindow::height() const
     return toTwips(m_widget->frameGeometry().height(), m_screen.tppY, m_screen.pixelRatio);
 }
 
+bool QtFormWindow::placeKnown() const
+{
+    return windowSystem() != WindowSystem::Wayland;
+}
+
 void QtFormWindow::setLeft(double twips)
 {
     m_widget->move(toLogical(twips, m_screen.tppX, m_screen.pixelRatio), m_widget->frameGeometry().y());
@@ -338,10 +348,16 @@ bool QtFormWindow::visible() const
 void QtFormWindow::show()
 {
     if (m_style == core::WindowStyle::Borderless && !m_widget->isVisible()) {
-        leaveOutOfTaskbar(m_widget.get());
-        // Full screen to the window manager as well: docks and panels stay below the
-        // view, and the manager hands it the focus back when a window above it closes.
-        requestWindowStates(m_widget.get(), {"_NET_WM_STATE_FULLSCREEN"});
+        if (windowSystem() == WindowSystem::Wayland) {
+            // A Wayland client cannot place its window: only the compositor's full-screen
+            // state puts it over the whole output, above the panels.
+            m_widget->setWindowState(m_widget->windowState() | Qt::WindowFullScreen);
+        } else {
+            leaveOutOfTaskbar(m_widget.get());
+            // Full screen to the window manager as well: docks and panels stay below the
+            // view, and the manager hands it the focus back when a window above it closes.
+            requestWindowStates(m_widget.get(), {"_NET_WM_STATE_FULLSCREEN"});
+        }
     }
     const bool shown = m_widget->isVisible();
     m_widget->show();

@@ -60,6 +60,7 @@ public:
     double top() const override;
     double width() const override;
     double height() const override;
+    bool placeKnown() const override;
     void setLeft(double twips) override;
     void setTop(double twips) override;
     void setWidth(double twips) override;

@@ -1,5 +1,6 @@
 #include "qt/x11calls.h"
 
+#include "qt/windowsystem.h"
 #include "system/runtimelibrary.h"
 
 #include <QGuiApplication>
@@ -11,7 +12,7 @@ namespace qt {
 
 X11Calls::X11Calls()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (windowSystem() != WindowSystem::X11)
         return;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The state the program saves when it ends or before a switch initialises a view.
@@ -14,8 +15,10 @@ struct IniValues {
     bool form3Loaded = false;   // the windowed view was initialised in this run
     double width = 0.0;         // windowed view's outer size and screen place, twips
     double height = 0.0;
-    double top = 0.0;
-    double left = 0.0;
+    // The place is missing where the window system does not tell it (a Wayland
+    // compositor places windows itself): the file keeps the place it holds.
+    std::optional<double> top = 0.0;
+    std::optional<double> left = 0.0;
 };
 
 } // namespace settings

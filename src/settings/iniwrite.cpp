@@ -105,8 +105,10 @@ bool SettingsFile::write(const IniValues &values) const
     if (values.form3Loaded) {
         e.add(texts::KeyWidth, geometryText(values.width));
         e.add(texts::KeyHeight, geometryText(values.height));
-        e.add(texts::KeyTop, geometryText(values.top));
-        e.add(texts::KeyLeft, geometryText(values.left));
+        if (values.top && values.left) {
+            e.add(texts::KeyTop, geometryText(*values.top));
+            e.add(texts::KeyLeft, geometryText(*values.left));
+        }
     }
 
     // One write for all keys, so that the file holds this moment's settings whole

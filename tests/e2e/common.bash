@@ -1,6 +1,9 @@
 # Shared steps of the real-window tests: a working folder, pictures of known colours,
-# a settings file in code page 932, and waiting for what the screen shows.
+# a settings file in code page 932, and waiting for what the screen shows. The window
+# system's verbs (input, windows, the screen) come from x11.bash, or from wayland.bash
+# when E2E_PLATFORM is wayland.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/${E2E_PLATFORM:-x11}.bash"
 
 e2e_setup() {
   program="$1"
@@ -10,6 +13,7 @@ e2e_setup() {
   export ASAN_OPTIONS=detect_leaks=0
   # The picture kept at exit goes among cached files of the test's own.
   export XDG_CACHE_HOME="$work/cache"
+  platform_start
 }
 
 e2e_cleanup() {
@@ -18,7 +22,8 @@ e2e_cleanup() {
   if [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; then
     wait "$pid" 2>/dev/null || true
   fi
-  rm -rf "$work"
+  platform_stop
+  [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"
 }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -34,16 +39,23 @@ settings() {
 
 # start_viewer [ARG...]: the program with those arguments, until its window shows
 start_viewer() {
-  "$program" "$@" > viewer.log 2>&1 &
-  pid=$!
-  window="$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)"
+  launch "$@"
+  window="$(find_window)"
   [ -n "$window" ] || fail "no window"
 }
 
 # pixel X Y: the colour of a screen pixel as "r,g,b"
 pixel() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -n1 \
-    | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+  grab "$1" "$2" 1 1 txt | tail -n1 | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+
+# wait_until COMMAND...: waits up to 10 s for the command to succeed
+wait_until() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # near "r,g,b" "r,g,b": colours equal within a JPEG's tolerance
@@ -70,4 +82,12 @@ wait_gone() {
     sleep 0.1
   done
   fail "the viewer did not end"
+}
+
+# quiet_run: the viewer said nothing on stderr, no warning of the window system's
+# either (xvfb-run sets no runtime folder, which the toolkit mentions once)
+quiet_run() {
+  local said
+  said="$(grep -v '^QStandardPaths: XDG_RUNTIME_DIR not set' viewer.log || true)"
+  [ -z "$said" ] || fail "the viewer said: $said"
 }

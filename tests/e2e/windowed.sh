@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The windowed view in a real window: opens where the settings say, shows the
-# remembered picture, steps on a click, and saves all eight keys through its Exit button.
+# The windowed view in a real window: opens where the settings say (a Wayland compositor
+# places it itself), shows the remembered picture, steps on a click, and saves all eight
+# keys through its Exit button, the place as stored where the window system keeps it.
 source "$(dirname "$0")/common.bash"
 e2e_setup "$1"
 
@@ -14,22 +15,24 @@ settings "ウィンドウスタイル=ウィンドウモード" "画像表示モ
 
 start_viewer
 # 9000 x 6000 twips at 15 twips per pixel: 600 x 400 pixels at 200, 100.
-geometry="$(xdotool getwindowgeometry "$window")"
-echo "$geometry" | grep -q "Position: 200,100" || fail "window placed at: $geometry"
-echo "$geometry" | grep -q "Geometry: 600x400" || fail "window sized: $geometry"
+read -r wx wy ww wh <<< "$(window_rect "$window")"
+[ "$ww $wh" = "600 400" ] || fail "window sized: $ww x $wh"
+[ "${E2E_PLATFORM:-x11}" = wayland ] || [ "$wx $wy" = "200 100" ] || fail "window placed at: $wx, $wy"
 
 # The display area is 5895 x 5610 twips; its centre shows the remembered picture.
-cx=$((200 + 196)); cy=$((100 + 187))
+cx=$((wx + 196)); cy=$((wy + 187))
 wait_pixel "$cx" "$cy" "0,255,0"
-title="$(xdotool getwindowname "$window")"
+title="$(window_title "$window")"
 [ "$title" = "ぴとりか $work/pics -green.jpg-" ] || fail "caption: $title"
 
-xdotool mousemove "$cx" "$cy" click 1
+mouse_move "$cx" "$cy"
+mouse_click 1
 wait_pixel "$cx" "$cy" "255,0,0"
 
 # The right hot zone reveals the Exit button at 7075, 5105 twips.
-xdotool mousemove $((200 + 560)) $((100 + 200))
-xdotool mousemove $((200 + 530)) $((100 + 355)) click 1
+mouse_move $((wx + 560)) $((wy + 200))
+mouse_move $((wx + 530)) $((wy + 355))
+mouse_click 1
 wait_gone
 
 expected="$(printf '%s\r\n' "[設定]" "ウィンドウスタイル=ウィンドウモード" "画像表示モード=モードＢ（拡大）" \
@@ -38,3 +41,4 @@ expected="$(printf '%s\r\n' "[設定]" "ウィンドウスタイル=ウィンド
   | iconv -f UTF-8 -t CP932 | od -c)"
 actual="$(od -c "ぴとりかの設定.ini")"
 [ "$expected" = "$actual" ] || fail "settings file: $(iconv -f CP932 -t UTF-8 ぴとりかの設定.ini)"
+quiet_run

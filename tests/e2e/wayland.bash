@@ -1,0 +1,138 @@
+# The real-window tests' verbs under a Wayland compositor: sway's headless backend with
+# the software renderer, run by an unprivileged user (sway refuses root), the viewer run
+# natively by that user. A virtual keyboard (wtype) and a virtual pointer of the tests'
+# own stay alive for the whole test: the headless seat has neither until a client offers
+# one. grim reads the screen; sway's window tree gives the windows.
+
+e2e_user=pitorika-e2e
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+# platform_start: the compositor, with an output of 1280 x 1024 at the scale given in
+# E2E_SCALE (1 unless set), and the virtual input devices
+platform_start() {
+  id "$e2e_user" > /dev/null 2>&1 || fail "no user $e2e_user: run scripts/install-deps.sh --test"
+  chown "$e2e_user" "$work"
+  runtime="$work/runtime"
+  # The prefix that runs a command as the test's user; setpriv and env replace themselves,
+  # so a command started in the background with it has the pid the shell reports.
+  as_user=(setpriv --reuid="$e2e_user" --regid="$e2e_user" --clear-groups
+    env HOME="$work" XDG_RUNTIME_DIR="$runtime")
+  mkdir -m 700 "$runtime"
+  chown "$e2e_user" "$runtime"
+  cat > "$work/sway.conf" <<CONF
+output HEADLESS-1 resolution 1280x1024 position 0,0 scale ${E2E_SCALE:-1}
+default_border none
+default_floating_border none
+for_window [title=".*"] floating enable
+# The pointer leaves the screen's pixels alone once still: a software cursor is drawn into them.
+seat * hide_cursor 100
+xwayland ${E2E_XWAYLAND:-disable}
+CONF
+  [ -z "${E2E_XWAYLAND:-}" ] || echo "exec echo \$DISPLAY > $runtime/x-display" >> "$work/sway.conf"
+  "${as_user[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$work/sway.conf" > "$work/sway.log" 2>&1 &
+  sway_pid=$!
+  for _ in $(seq 200); do
+    [ -S "$runtime/wayland-1" ] && ls "$runtime"/sway-ipc.* > /dev/null 2>&1 && break
+    sleep 0.05
+  done
+  [ -S "$runtime/wayland-1" ] || fail "sway did not start: $(cat "$work/sway.log")"
+  export XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-1 SWAYSOCK
+  SWAYSOCK="$(ls "$runtime"/sway-ipc.*)"
+  export QT_QPA_PLATFORM=wayland
+  wtype -s 3600000 > /dev/null 2>&1 &
+  keyboard_pid=$!
+  read -r sw sh <<< "$(display_size)"
+  coproc POINTER { "$E2E_VIRTUALPOINTER" "$sw" "$sh"; }
+  local reply
+  read -r reply <&"${POINTER[0]}" && [ "$reply" = ok ] || fail "no virtual pointer"
+  if [ -n "${E2E_XWAYLAND:-}" ]; then
+    for _ in $(seq 200); do [ -s "$runtime/x-display" ] && break; sleep 0.05; done
+    export DISPLAY QT_QPA_PLATFORM=xcb
+    DISPLAY="$(cat "$runtime/x-display")"
+    [ -n "$DISPLAY" ] || fail "no XWayland display"
+  fi
+}
+
+platform_stop() {
+  [ -n "${keyboard_pid:-}" ] && kill "$keyboard_pid" 2>/dev/null
+  [ -n "${POINTER_PID:-}" ] && kill "$POINTER_PID" 2>/dev/null
+  [ -n "${sway_pid:-}" ] && kill "$sway_pid" 2>/dev/null && wait "$sway_pid" 2>/dev/null
+  return 0
+}
+
+
+display_size() {
+  swaymsg -t get_outputs | jq -r '.[0].rect | "\(.width) \(.height)"'
+}
+
+launch() {
+  # The user may not reach the build's folder: the program runs from a copy.
+  if [ ! -x "$work/bin/pitorika" ]; then
+    mkdir -p "$work/bin"
+    cp "$program" "$work/bin/pitorika"
+  fi
+  chown -R "$e2e_user" "$work"
+  "${as_user[@]}" "$work/bin/pitorika" "$@" > viewer.log 2>&1 &
+  pid=$!
+}
+
+# windows: one line a visible window of the viewer: "ID X Y WIDTH HEIGHT FULLSCREEN TITLE"
+windows() {
+  swaymsg -t get_tree | jq -r --argjson pid "$pid" '.. | objects
+    | select(.pid? == $pid and .visible == true)
+    | "\(.id) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height) \(.fullscreen_mode) \(.name)"'
+}
+
+find_window() {
+  local line
+  for _ in $(seq 200); do
+    line="$(windows | awk -v t="${1:-}" 't == "" || substr($0, index($0, $7)) == t' | head -n1)"
+    [ -n "$line" ] && { echo "${line%% *}"; return 0; }
+    sleep 0.1
+  done
+}
+
+shown() { windows | awk -v t="$1" 'substr($0, index($0, $7)) == t { found = 1 } END { exit !found }'; }
+
+window_rect() { windows | awk -v id="$1" '$1 == id { print $2, $3, $4, $5 }'; }
+
+window_title() { windows | awk -v id="$1" '$1 == id { print substr($0, index($0, $7)) }'; }
+
+# The compositor's full-screen state (taskbars are the compositor's own business).
+full_screen() { windows | awk -v id="$1" '$1 == id && $6 == 1 { found = 1 } END { exit !found }'; }
+
+# pointer COMMAND: one command to the virtual pointer, taken when it returns
+pointer() {
+  local reply
+  echo "$*" >&"${POINTER[1]}"
+  read -r reply <&"${POINTER[0]}"
+  [ "$reply" = ok ] || fail "virtual pointer: $* gave $reply"
+}
+
+mouse_move() { pointer move "$1" "$2"; }
+mouse_down() { pointer down "$1"; }
+mouse_up() { pointer up "$1"; }
+mouse_click() {
+  case "$1" in
+    4) pointer wheel -1 ;;
+    5) pointer wheel 1 ;;
+    *) pointer down "$1"; pointer up "$1" ;;
+  esac
+}
+
+# key KEY...: as on X (keysym names, modifiers as in ctrl+q), one press each
+key() {
+  local spec mods down up
+  for spec in "$@"; do
+    down=(); up=()
+    while [[ "$spec" == *+* ]]; do
+      down+=(-M "${spec%%+*}")
+      up=(-m "${spec%%+*}" "${up[@]}")
+      spec="${spec#*+}"
+    done
+    wtype "${down[@]}" -k "$spec" "${up[@]}"
+  done
+}
+
+grab() { grim -g "$1,$2 $3x$4" -t ppm - | convert ppm:- -depth 8 "$5:-"; }

@@ -1,0 +1,57 @@
+# The real-window tests' verbs on an X display (Xvfb, or XWayland's): xdotool for input,
+# ImageMagick's import for the screen, xprop for window states.
+
+platform_start() { :; }
+platform_stop() { :; }
+
+# display_size: "WIDTH HEIGHT" of the screen in pixels
+display_size() { xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }'; }
+
+# launch [ARG...]: the program in the background; sets pid
+launch() {
+  "$program" "$@" > viewer.log 2>&1 &
+  pid=$!
+}
+
+# find_window [TITLE]: waits for a visible window of the viewer (titled exactly TITLE when
+# given) and prints its handle
+find_window() {
+  local found
+  if [ -n "${1:-}" ]; then
+    found="$(xdotool search --sync --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -n1)"
+  else
+    found="$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)"
+  fi
+  echo "$found"
+}
+
+# shown TITLE: whether a window of that title is visible now
+shown() { xdotool search --onlyvisible --pid "$pid" --name "^$1\$" > /dev/null 2>&1; }
+
+# window_rect HANDLE: "X Y WIDTH HEIGHT" of the window's client area on the screen
+window_rect() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '
+    /^X=/ { x = $2 } /^Y=/ { y = $2 } /^WIDTH=/ { w = $2 } /^HEIGHT=/ { h = $2 }
+    END { print x, y, w, h }'
+}
+
+window_title() { xdotool getwindowname "$1"; }
+
+# full_screen HANDLE: whether the window manager holds the window full screen, out of
+# the taskbar
+full_screen() {
+  local states
+  states="$(xprop -id "$1" _NET_WM_STATE)"
+  [[ "$states" == *_NET_WM_STATE_FULLSCREEN* && "$states" == *_NET_WM_STATE_SKIP_TASKBAR* ]]
+}
+
+mouse_move() { xdotool mousemove "$1" "$2"; }
+# mouse_click BUTTON: 1 left, 3 right, 4 wheel away from the user, 5 towards
+mouse_click() { xdotool click "$1"; }
+mouse_down() { xdotool mousedown "$1"; }
+mouse_up() { xdotool mouseup "$1"; }
+# key KEY...: key presses named as X keysyms, with modifiers as in ctrl+q
+key() { xdotool key "$@"; }
+
+# grab X Y WIDTH HEIGHT FORMAT: the screen's pixels there as ImageMagick's FORMAT
+grab() { import -window root -crop "$3x$4+$1+$2" -depth 8 "$5:-"; }
