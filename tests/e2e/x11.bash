@@ -18,7 +18,7 @@ launch() {
 find_window() {
   local found
   if [ -n "${1:-}" ]; then
-    found="$(xdotool search --sync --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -n1)"
+    found="$(xdotool search --sync --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -n1)"
   else
     found="$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)"
   fi
@@ -26,7 +26,7 @@ find_window() {
 }
 
 # shown TITLE: whether a window of that title is visible now
-shown() { xdotool search --onlyvisible --pid "$pid" --name "^$1\$" > /dev/null 2>&1; }
+shown() { xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" > /dev/null 2>&1; }
 
 # window_rect HANDLE: "X Y WIDTH HEIGHT" of the window's client area on the screen
 window_rect() {
