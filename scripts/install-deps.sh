@@ -7,6 +7,10 @@ if [ "${1:-}" = "--test" ]; then
   # The install check validates the desktop entry and the AppStream metadata; the
   # package is built with dpkg-shlibdeps.
   packages+=(desktop-file-utils appstream dpkg-dev)
+  # The real-window tests on Wayland: a headless compositor with its XWayland server, the
+  # toolkit's Wayland plugin, a screen grabber, a virtual keyboard, the client library
+  # for the tests' virtual pointer, and jq to read the compositor's window tree.
+  packages+=(sway xwayland qt6-wayland grim wtype libwayland-dev jq)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -16,4 +20,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update
   apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# The compositor refuses to run as root: the Wayland tests run it, and the viewer, as a
+# user of their own.
+if [ "${1:-}" = "--test" ] && ! id pitorika-e2e > /dev/null 2>&1; then
+  useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin pitorika-e2e
 fi

@@ -1,4 +1,5 @@
-# The real-window tests' verbs under a Wayland compositor: sway's headless backend with
+# The real-window tests' verbs under a Wayland compositor (and, through xwayland.bash, its
+# XWayland server): sway's headless backend with
 # the software renderer, run by an unprivileged user (sway refuses root), the viewer run
 # natively by that user. A virtual keyboard (wtype) and a virtual pointer of the tests'
 # own stay alive for the whole test: the headless seat has neither until a client offers
@@ -66,14 +67,20 @@ display_size() {
   swaymsg -t get_outputs | jq -r '.[0].rect | "\(.width) \(.height)"'
 }
 
-launch() {
-  # The user may not reach the build's folder: the program runs from a copy.
-  if [ ! -x "$work/bin/pitorika" ]; then
-    mkdir -p "$work/bin"
-    cp "$program" "$work/bin/pitorika"
-  fi
+# user_copy PATH: a copy of the program at PATH that the test's user may run: the
+# build's folder may be closed to that user
+user_copy() {
+  mkdir -p "$work/bin"
+  [ -x "$work/bin/${1##*/}" ] || cp "$1" "$work/bin/"
   chown -R "$e2e_user" "$work"
-  "${as_user[@]}" "$work/bin/pitorika" "$@" > viewer.log 2>&1 &
+  echo "$work/bin/${1##*/}"
+}
+
+launch() {
+  local copy
+  copy="$(user_copy "$program")"
+  chown -R "$e2e_user" "$work"
+  "${as_user[@]}" "$copy" "$@" > viewer.log 2>&1 &
   pid=$!
 }
 
@@ -136,3 +143,5 @@ key() {
 }
 
 grab() { grim -g "$1,$2 $3x$4" -t ppm - | convert ppm:- -depth 8 "$5:-"; }
+
+place_window() { swaymsg "[con_id=$1] move absolute position $2 $3" > /dev/null; }

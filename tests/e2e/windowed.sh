@@ -17,7 +17,13 @@ start_viewer
 # 9000 x 6000 twips at 15 twips per pixel: 600 x 400 pixels at 200, 100.
 read -r wx wy ww wh <<< "$(window_rect "$window")"
 [ "$ww $wh" = "600 400" ] || fail "window sized: $ww x $wh"
-[ "${E2E_PLATFORM:-x11}" = wayland ] || [ "$wx $wy" = "200 100" ] || fail "window placed at: $wx, $wy"
+case "${E2E_PLATFORM:-x11}" in
+  # The place is where the window manager put it, as the exit writes it.
+  x11) [ "$wx $wy" = "200 100" ] || fail "window placed at: $wx, $wy" ;;
+  xwayland) top=$((wy * 15)); left=$((wx * 15)) ;;
+  # A Wayland client never learns its place: the stored one is kept.
+  wayland) ;;
+esac
 
 # The display area is 5895 x 5610 twips; its centre shows the remembered picture.
 cx=$((wx + 196)); cy=$((wy + 187))
@@ -37,7 +43,7 @@ wait_gone
 
 expected="$(printf '%s\r\n' "[設定]" "ウィンドウスタイル=ウィンドウモード" "画像表示モード=モードＢ（拡大）" \
   "最後に見たフォルダ=$work/pics*" "最後に見た画像=red.jpg*" \
-  "ウィンドウの幅=9000" "ウィンドウの高さ=6000" "ウィンドウの上端=1500" "ウィンドウの左端=3000" \
+  "ウィンドウの幅=9000" "ウィンドウの高さ=6000" "ウィンドウの上端=${top:-1500}" "ウィンドウの左端=${left:-3000}" \
   | iconv -f UTF-8 -t CP932 | od -c)"
 actual="$(od -c "ぴとりかの設定.ini")"
 [ "$expected" = "$actual" ] || fail "settings file: $(iconv -f CP932 -t UTF-8 ぴとりかの設定.ini)"

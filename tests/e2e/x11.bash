@@ -7,6 +7,11 @@ platform_stop() { :; }
 # display_size: "WIDTH HEIGHT" of the screen in pixels
 display_size() { xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }'; }
 
+# The prefix that runs a command as the test's user, and a copy of a program that user
+# may run: here the user is the one running the tests.
+as_user=()
+user_copy() { echo "$1"; }
+
 # launch [ARG...]: the program in the background; sets pid
 launch() {
   "$program" "$@" > viewer.log 2>&1 &
@@ -55,3 +60,6 @@ key() { xdotool key "$@"; }
 
 # grab X Y WIDTH HEIGHT FORMAT: the screen's pixels there as ImageMagick's FORMAT
 grab() { import -window root -crop "$3x$4+$1+$2" -depth 8 "$5:-"; }
+
+# place_window HANDLE X Y: moves a window of the tests' own
+place_window() { xdotool windowmove --sync "$1" "$2" "$3"; }
