@@ -7,6 +7,7 @@
 #include "engine/firstpicture.h"
 #include "qt/exitsignals.h"
 #include "qt/qtbackend.h"
+#include "qt/windowsystemconnection.h"
 #include "system/processfolders.h"
 #include "system/programexit.h"
 
@@ -52,12 +53,12 @@ int main(int argc, char **argv)
 
     // Qt sees no argument: a path given must never read as one of its own options.
     int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+    const std::unique_ptr<QApplication> application = qt::connectToWindowSystem(qtArgc, argv);
     QApplication::setApplicationName(texts::CommandName);
     QGuiApplication::setDesktopFileName(PITORIKA_APP_ID);
     QApplication::setWindowIcon(programIcon());
     // The program ends only through its own exit, which saves the settings first.
-    app.setQuitOnLastWindowClosed(false);
+    application->setQuitOnLastWindowClosed(false);
 
     const settings::SettingsFile settingsFile = app::settingsFileFor(line.desktop);
     core::Environment env = qt::systemEnvironment([&settingsFile, &line](const std::string &programFolder) {
@@ -69,5 +70,5 @@ int main(int argc, char **argv)
     form2.start();
     if (line.path && !form2.openPath(*line.path))
         std::fprintf(stderr, "%s\n", app::notOpenedMessage(*line.path).c_str());
-    return app.exec();
+    return application->exec();
 }

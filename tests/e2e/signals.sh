@@ -12,14 +12,16 @@ solid pics/c.jpg '#ff0000' 320x240
 stored=("ウィンドウスタイル=ウィンドウモード" "画像表示モード=モードＢ（拡大）"
   "最後に見たフォルダ=$work/pics*" "最後に見た画像=a.jpg*"
   "ウィンドウの幅=9000" "ウィンドウの高さ=6000" "ウィンドウの上端=1500" "ウィンドウの左端=3000")
-cx=$((200 + 196)); cy=$((100 + 187))
 
 # start_stepped: the viewer on a.jpg, stepped on to b.jpg
 start_stepped() {
   settings "${stored[@]}"
   start_viewer
+  read -r wx wy _ _ <<< "$(window_rect "$window")"
+  cx=$((wx + 196)); cy=$((wy + 187))
   wait_pixel "$cx" "$cy" "0,0,255"
-  xdotool mousemove "$cx" "$cy" key space
+  mouse_move "$cx" "$cy"
+  key space
   wait_pixel "$cx" "$cy" "0,255,0"
 }
 
