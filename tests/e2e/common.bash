@@ -44,11 +44,6 @@ start_viewer() {
   [ -n "$window" ] || fail "no window"
 }
 
-# pixel X Y: the colour of a screen pixel as "r,g,b"
-pixel() {
-  grab "$1" "$2" 1 1 txt | tail -n1 | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
-}
-
 # wait_until COMMAND...: waits up to 10 s for the command to succeed
 wait_until() {
   for _ in $(seq 100); do
@@ -65,14 +60,18 @@ near() {
 }
 
 # wait_pixel X Y "r,g,b": waits up to 20 s for the pixel to show the colour
-wait_pixel() {
+wait_pixel() { wait_colour grab "$@"; }
+# wait_pixel_device X Y "r,g,b": the same in device pixels
+wait_pixel_device() { wait_colour grab_device "$@"; }
+
+wait_colour() {
   local seen
   for _ in $(seq 200); do
-    seen="$(pixel "$1" "$2")"
-    near "$seen" "$3" && return 0
+    seen="$("$1" "$2" "$3" 1 1 txt | tail -n1 | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/')"
+    near "$seen" "$4" && return 0
     sleep 0.1
   done
-  fail "pixel $1,$2 is $seen, expected $3"
+  fail "pixel $2,$3 is $seen, expected $4"
 }
 
 # wait_gone: waits up to 20 s for the viewer to end

@@ -145,3 +145,10 @@ key() {
 grab() { grim -g "$1,$2 $3x$4" -t ppm - | convert ppm:- -depth 8 "$5:-"; }
 
 place_window() { swaymsg "[con_id=$1] move absolute position $2 $3" > /dev/null; }
+
+# grab_device X Y WIDTH HEIGHT FORMAT: as grab, in the output's device pixels (its own
+# units times its scale)
+grab_device() { grim -t ppm - | convert ppm:- -crop "$3x$4+$1+$2" +repage -depth 8 "$5:-"; }
+
+# set_scale RATIO: the output's scale from now on
+set_scale() { swaymsg output HEADLESS-1 scale "$1" > /dev/null; }

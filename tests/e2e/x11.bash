@@ -63,3 +63,7 @@ grab() { import -window root -crop "$3x$4+$1+$2" -depth 8 "$5:-"; }
 
 # place_window HANDLE X Y: moves a window of the tests' own
 place_window() { xdotool windowmove --sync "$1" "$2" "$3"; }
+
+# grab_device X Y WIDTH HEIGHT FORMAT: as grab, in the screen's device pixels, which are
+# the X screen's own
+grab_device() { grab "$@"; }
