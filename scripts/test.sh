@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test; real-window tests get an X display.
+# UndefinedBehaviorSanitizer, and runs every test; real-window tests get an X display
+# (the Wayland ones start a compositor of their own).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" --test
