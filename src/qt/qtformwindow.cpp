@@ -363,8 +363,7 @@ void QtFormWindow::show()
     m_widget->show();
     if (!shown)
         prepareBackingStore(m_widget.get());
-    m_widget->raise();
-    m_widget->activateWindow();
+    bringToFront(m_widget.get());
     if (m_followScreen && !m_screenWatch) {
         m_screenWatch = QObject::connect(m_widget->windowHandle(), &QWindow::screenChanged,
                                          m_widget.get(), [this] { followScreen(); });

@@ -1,6 +1,7 @@
 #include "qt/windowsystem.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
 namespace qt {
 
@@ -13,6 +14,13 @@ WindowSystem windowSystem()
     if (name.startsWith(QLatin1String("wayland")))
         return WindowSystem::Wayland;
     return WindowSystem::Other;
+}
+
+void bringToFront(QWidget *window)
+{
+    if (windowSystem() != WindowSystem::Other)
+        window->raise();
+    window->activateWindow();
 }
 
 } // namespace qt

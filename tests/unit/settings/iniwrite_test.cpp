@@ -137,6 +137,19 @@ TEST_F(SettingsFixture, geometryKeysStayWhenWindowedViewWasNotLoaded)
                                           windowedLines[3]}));
 }
 
+// A window system that never tells the window's place: the file keeps the stored one,
+// and the size is written as always.
+TEST_F(SettingsFixture, unknownPlaceKeepsTheStoredOne)
+{
+    putFile(settingsBytes({"ウィンドウの上端=1500", "ウィンドウの左端=3000"}));
+    IniValues v = windowedValues();
+    v.top = v.left = std::nullopt;
+    ASSERT_TRUE(settingsFile().write(v));
+    EXPECT_EQ(fileBytes(), settingsBytes({"ウィンドウの上端=1500", "ウィンドウの左端=3000", windowedLines[0],
+                                          windowedLines[1], windowedLines[2], windowedLines[3],
+                                          windowedLines[4], windowedLines[5]}));
+}
+
 TEST_F(SettingsFixture, foreignSectionsAndLinesSurviveByteForByte)
 {
     const std::string head = sjis("; 手で書いた行\r\n[その他]\r\nキー=値\r\n") + "raw\n\x80\xFF"

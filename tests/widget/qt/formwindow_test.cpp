@@ -377,6 +377,29 @@ TEST(FormWindowState, ClosingByTheUserRaisesCloseOnce)
     EXPECT_FALSE(form.visible());
 }
 
+// Off the desktop window systems nothing of X11's is asked for and nothing is said: the
+// window states, the backing store's memory and raising a window are left alone.
+TEST(FormWindowState, ShownInSilenceOffTheDesktopWindowSystems)
+{
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { said << message; });
+    {
+        core::Environment env = windowtest::environment({"/"});
+        for (WindowStyle style : {WindowStyle::Borderless, WindowStyle::Resizable}) {
+            QtFormWindow form(env, style);
+            form.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form.widget()));
+            EXPECT_TRUE(form.placeKnown());
+            form.hide();
+            form.show();
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(said.isEmpty()) << qPrintable(said.join('\n'));
+}
+
 TEST(FormWindowState, CaptionIsKeptAsWritten)
 {
     core::Environment env = windowtest::environment({"/"});
