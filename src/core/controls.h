@@ -75,6 +75,8 @@ class ImageList : public Control {
 public:
     virtual void clear() = 0;
     virtual void addItem(const std::string &name) = 0;   // inserted in order
+    // Takes an entry out; the selection stays on the same index, or on the new last entry.
+    virtual void removeItem(int index) = 0;
     virtual int count() const = 0;
     virtual int listIndex() const = 0;
     virtual void setListIndex(int index) = 0;            // selects and highlights
@@ -127,6 +129,8 @@ public:
 };
 
 class Label : public Control {
+public:
+    virtual void setCaption(const std::string &text) = 0;
 };
 
 } // namespace core

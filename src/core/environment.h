@@ -3,6 +3,7 @@
 #include "core/drivetable.h"
 #include "core/formwindow.h"
 #include "core/popupmenu.h"
+#include "core/trash.h"
 #include "core/twips.h"
 
 #include <memory>
@@ -51,6 +52,10 @@ public:
     const DriveTable &drives() const { return m_drives; }
     const std::string &programFolder() const { return m_programFolder; }
     Backend &backend() const { return *m_backend; }
+    // The desktop's trash, shared by the views, so that an undo reaches back across a
+    // view switch. Nothing is moved until one is given.
+    Trash &trash() const { return *m_trash; }
+    void setTrash(std::shared_ptr<Trash> trash) { m_trash = std::move(trash); }
 
     void yield() { m_backend->yield(); }
     std::unique_ptr<FormWindow> createFormWindow(WindowStyle style)
@@ -67,6 +72,7 @@ private:
     DriveTable m_drives;
     std::string m_programFolder;
     std::shared_ptr<Backend> m_backend;
+    std::shared_ptr<Trash> m_trash = std::make_shared<NoTrash>();
 };
 
 } // namespace core

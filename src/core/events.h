@@ -21,7 +21,9 @@ enum KeyCode {
     KeyUp = 38,
     KeyRight = 39,
     KeyDown = 40,
+    KeyDelete = 46,
     KeyQ = 81,
+    KeyZ = 90,
     KeyF11 = 122,
 };
 
@@ -36,6 +38,7 @@ struct MouseEvent {
 struct KeyEvent {
     int keyCode = 0;
     int shift = 0;
+    bool repeat = false;   // sent again by the keyboard while the key is held
 };
 
 // A turn of the mouse wheel, in whole notches: positive away from the user, negative

@@ -31,4 +31,18 @@ std::string cleanPath(std::string_view path)
     return clean.empty() ? "/" : clean;
 }
 
+std::string folderPart(std::string_view path)
+{
+    const std::size_t cut = path.rfind('/');
+    if (cut == std::string_view::npos)
+        return std::string();
+    return cut == 0 ? std::string("/") : std::string(path.substr(0, cut));
+}
+
+std::string namePart(std::string_view path)
+{
+    const std::size_t cut = path.rfind('/');
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
 } // namespace core

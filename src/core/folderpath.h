@@ -13,4 +13,9 @@ namespace core {
 // that does not begin with "/" is returned as it is.
 std::string cleanPath(std::string_view path);
 
+// The folder part of a file's full name, as the folder list names it ("/" for a file in
+// the root), and the name after it; "" for the folder when there is no "/".
+std::string folderPart(std::string_view path);
+std::string namePart(std::string_view path);
+
 } // namespace core

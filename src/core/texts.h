@@ -37,6 +37,16 @@ inline constexpr const char *ExeName = "ぴとりか";
 inline constexpr const char *CommandName = "pitorika";
 inline constexpr const char *NoGraphicFiles = "There are no Graphic Files";
 inline constexpr const char *Exit = "Exit";
+// Notices of the trash: what the Delete key and its undo could not do.
+inline constexpr const char *NotMovedNoTrash = "Not moved to the trash: no trash can be used for this folder";
+inline constexpr const char *NotMovedNotPermitted = "Not moved to the trash: this folder cannot be changed";
+inline constexpr const char *NotMovedGone = "Not moved to the trash: the file is gone";
+inline constexpr const char *NotMovedFailed = "Not moved to the trash: the file system refused";
+inline constexpr const char *NotPutBackTaken = "Not put back: another file has its name now";
+inline constexpr const char *NotPutBackGone = "Not put back: its folder is gone";
+inline constexpr const char *NotPutBackNotPermitted = "Not put back: its folder cannot be changed";
+inline constexpr const char *NotPutBackFailed = "Not put back: the file system refused";
+inline constexpr const char *NothingToPutBack = "Nothing to put back";
 inline constexpr const char *Form1Caption = "Form1";
 
 inline constexpr const char *MenuConfig = "設定リスト";

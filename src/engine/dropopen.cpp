@@ -1,6 +1,7 @@
 // Opening a dropped folder, or a dropped picture in its folder.
 #include "engine/engine.h"
 #include "engine/imagename.h"
+#include "core/folderpath.h"
 
 namespace engine {
 
@@ -22,12 +23,11 @@ void Engine::DropOpen(const core::DropPaths &paths)
     if (target != DropTarget::Picture)
         return;
 
-    const size_t cut = dropped.rfind('/');
-    if (cut == std::string::npos)
-        return;
     // A file in a drive's root opens that root, named as the folder list names it.
-    const std::string folder = cut == 0 ? std::string("/") : dropped.substr(0, cut);
-    const std::string file = dropped.substr(cut + 1);
+    const std::string folder = core::folderPart(dropped);
+    if (folder.empty())
+        return;
+    const std::string file = core::namePart(dropped);
 
     m_state.OutFlag = true;
     if (!m_c.Dir1->setPath(folder) || !m_c.Drive1->setDrive(dropped))

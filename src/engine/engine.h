@@ -26,7 +26,6 @@ public:
     void ReScan();
     void Lapper(core::Para Para);
     // Button: the mouse button whose press steps, core::StepForward or core::StepBack.
-    // Button: the mouse button whose press steps, core::StepForward or core::StepBack.
     void StepList(int Button);
     void KeyDown(core::KeyEvent &key);
     void DropOpen(const core::DropPaths &paths);
@@ -41,6 +40,13 @@ public:
     // Takes another view's list and its selection, without scanning, and shows it.
     void adoptList(const core::ImageList &from);
 
+    // The picture of an entry left the folder: the entry goes, and when it was on
+    // screen, the next picture shows as a step shows it (the one before, at the end);
+    // the last entry gone leaves the empty state.
+    void removeEntry(const std::string &name);
+    // A picture came back into the folder: its entry takes its place and shows.
+    void restoreEntry(const std::string &name);
+
     // Folder part + separator + name, as the loaders open it.
     std::string fullName(const std::string &name) const;
 
@@ -50,6 +56,8 @@ private:
 
     void stepOnce(int Button);
     void showSelection(core::Para Para);
+    // A hint for decoding ahead after a display of that kind; it changes nothing shown.
+    void hintReadAhead(core::Para Para);
     void runPending();
     void TurnForward();
     void TurnBack();
@@ -65,6 +73,7 @@ private:
     void showListed(int index);
     void showEmpty();
     void setCaption(const std::string &text);
+    void captionSelection();   // the product name, the folder and the selected entry
     void yieldTimes(int n);
 
     SharedState &m_shared;

@@ -1,8 +1,9 @@
-// The slot ring: showing the selection, stepping, and the queue for input that
-// arrives while a display is running.
+// The slot ring: showing the selection, stepping, the queue for input that arrives
+// while a display is running, and entries that leave the folder or come back to it.
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ std::vector<int> upcoming(core::Para Para, int index)
         break;
     }
     return {index + 1, index - 1, index + 2};
+}
+
+int indexOf(const core::ImageList &list, const std::string &name)
+{
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.item(i) == name)
+            return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -121,7 +131,7 @@ void Engine::runPending()
 void Engine::showSelection(core::Para Para)
 {
     core::ImageList &list = *m_c.List1;
-    setCaption(m_shared.EXE_NAME + " " + m_shared.path + " -" + list.item(list.listIndex()) + "-");
+    captionSelection();
 
     // The index and the count are read afresh at each test: a yield may change them.
     if (Para == core::Para::Redisplay) {
@@ -146,7 +156,12 @@ void Engine::showSelection(core::Para Para)
             LoadNext(list.item(list.listIndex() + 1));
     }
 
-    // A hint for decoding ahead; it changes nothing the slots show.
+    hintReadAhead(Para);
+}
+
+void Engine::hintReadAhead(core::Para Para)
+{
+    const core::ImageList &list = *m_c.List1;
     if (!m_state.ListZero && list.listIndex() >= 0) {
         std::vector<std::string> files;
         for (int i : upcoming(Para, list.listIndex())) {
@@ -155,6 +170,61 @@ void Engine::showSelection(core::Para Para)
         }
         m_c.Picture2->readAhead(files);
     }
+}
+
+void Engine::removeEntry(const std::string &name)
+{
+    core::ImageList &list = *m_c.List1;
+    const int gone = indexOf(list, name);
+    if (gone < 0)
+        return;
+    const bool wasShown = gone == list.listIndex() && !m_running;
+    const int selected = list.listIndex();
+    list.removeItem(gone);
+    if (list.count() == 0) {
+        showEmpty();
+        return;
+    }
+    if (!wasShown) {
+        // Another entry, or a display running: the selection keeps its picture.
+        if (gone < selected)
+            list.setListIndex(selected - 1);
+        Lapper(core::Para::Redisplay);
+        return;
+    }
+
+    // The picture after it shows, as a step forward shows it, from the slot that holds
+    // it; at the end, the one before it. The other neighbour stays as it is decoded,
+    // and the slot of the picture gone takes the new neighbour.
+    Display running(*this);
+    const bool after = gone < list.count();
+    const int now = after ? gone : gone - 1;
+    list.setListIndex(now);
+    captionSelection();
+    core::PictureBox *freed = m_state.NowPic;
+    freed->setVisible(false);
+    freed->clear();
+    std::swap(m_state.NowPic, after ? m_state.NextPic : m_state.PrevPic);
+    m_state.NowPic->setVisible(true);
+    yieldTimes(1);
+    if (after && list.listIndex() < list.count() - 1)
+        LoadNext(list.item(list.listIndex() + 1));
+    else if (!after && list.listIndex() > 0)
+        LoadPrev(list.item(list.listIndex() - 1));
+    hintReadAhead(after ? core::Para::Forward : core::Para::Back);
+}
+
+void Engine::restoreEntry(const std::string &name)
+{
+    core::ImageList &list = *m_c.List1;
+    list.addItem(name);
+    const int index = indexOf(list, name);
+    if (m_state.ListZero)
+        markListed(index);
+    else
+        list.setListIndex(index);
+    Lapper(core::Para::Redisplay);
+    m_state.NowPic->setVisible(true);
 }
 
 void Engine::TurnForward()
@@ -171,6 +241,12 @@ void Engine::TurnBack()
     m_state.NextPic = m_state.NowPic;
     m_state.NowPic = m_state.PrevPic;
     m_state.PrevPic = aside;
+}
+
+void Engine::captionSelection()
+{
+    const core::ImageList &list = *m_c.List1;
+    setCaption(m_shared.EXE_NAME + " " + m_shared.path + " -" + list.item(list.listIndex()) + "-");
 }
 
 void Engine::setCaption(const std::string &text)

@@ -28,7 +28,7 @@ int toKeyCode(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Home: return core::KeyHome;
     case Qt::Key_Print: return 44;
     case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
+    case Qt::Key_Delete: return core::KeyDelete;
     case Qt::Key_Meta: return 91;
     case Qt::Key_Menu: return 93;
     case Qt::Key_NumLock: return 144;

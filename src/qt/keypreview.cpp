@@ -31,6 +31,7 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     core::KeyEvent key;
     key.keyCode = toKeyCode(press->key(), press->modifiers());
     key.shift = toShiftState(press->modifiers());
+    key.repeat = press->isAutoRepeat();
     const core::KeyHandler handler = m_handler;   // the handler may replace itself
     handler(key);
     return key.keyCode == 0;

@@ -52,6 +52,19 @@ public:
         endInsertRows();
     }
 
+    // Runs the removal of the name at `at`.
+    void remove(std::size_t at, const std::function<void()> &removal)
+    {
+        if (at >= m_told) {
+            removal();
+            return;
+        }
+        beginRemoveRows(QModelIndex(), int(at), int(at));
+        removal();
+        --m_told;
+        endRemoveRows();
+    }
+
     void tellRest()
     {
         if (m_told >= m_names.size())
@@ -135,6 +148,17 @@ void QtImageList::addItem(const std::string &name)
                          - m_names.begin());
     m_model->insert(at, [&] { m_names.insert(m_names.begin() + std::ptrdiff_t(at), name); });
     announceSoon();
+}
+
+void QtImageList::removeItem(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    announce();
+    const int selected = listIndex();
+    m_model->remove(std::size_t(index), [&] { m_names.erase(m_names.begin() + index); });
+    if (selected >= 0)
+        setListIndex(std::min(selected, count() - 1));
 }
 
 void QtImageList::announceSoon()

@@ -25,6 +25,7 @@ public:
 
     void clear() override;
     void addItem(const std::string &name) override;
+    void removeItem(int index) override;
     int count() const override { return int(m_names.size()); }
     int listIndex() const override;
     // Selects, highlights and scrolls to the entry; -1 or any index outside

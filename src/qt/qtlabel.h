@@ -13,6 +13,7 @@ class QtLabel : public QtControl<core::Label> {
 public:
     QtLabel(QWidget *parent, const core::ScreenMetrics &screen, const std::string &caption, double fontPoints);
 
+    void setCaption(const std::string &text) override { label()->setText(QString::fromStdString(text)); }
     QLabel *label() const { return static_cast<QLabel *>(m_widget); }
 };
 

@@ -19,6 +19,7 @@ bool movesAHighlight(int keyCode)
     case core::KeyPageDown:
     case core::KeyHome:
     case core::KeyEnd:
+    case core::KeyDelete:
         return true;
     default:
         return false;
@@ -39,6 +40,9 @@ void View::conventionalKey(core::KeyEvent &key)
         if (code == core::KeyQ) {
             key.keyCode = 0;
             m_host.exitProgram();   // as the Exit button: the settings are written first
+        } else if (code == core::KeyZ) {
+            key.keyCode = 0;
+            putBack();
         }
         return;
     }
@@ -67,6 +71,12 @@ void View::conventionalKey(core::KeyEvent &key)
         m_engine->Lapper(core::Para::Redisplay);
         break;
     }
+    case core::KeyDelete:
+        key.keyCode = 0;
+        // Held down, the key moves one picture: its repeats are not presses.
+        if (!key.repeat)
+            deleteShown();
+        break;
     case core::KeyF11:
         key.keyCode = 0;
         m_host.switchView(fullScreen ? core::FormId::Windowed : core::FormId::FullScreen);

@@ -46,9 +46,13 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
         control->setVisible(created.visible);
     }
 
-    // A revealed panel and the notice are drawn above the pictures.
+    // What the trash could not do is said under the empty-folder notice, until the next input.
+    m_notice = form.addLabel("", 11.25);
+    m_notice->setVisible(false);
+
+    // A revealed panel and the notices are drawn above the pictures.
     for (core::Control *c : std::initializer_list<core::Control *>{
-             m_c.Drive1, m_c.Dir1, m_c.List1, m_c.Command2, m_c.Label1})
+             m_c.Drive1, m_c.Dir1, m_c.List1, m_c.Command2, m_c.Label1, m_notice})
         c->raise();
 
     engine::ViewPolicy policy;
@@ -77,10 +81,14 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
     wireSlot(m_c.Picture1);
     wireSlot(m_c.Picture3);
     wireSlot(m_c.Picture4);
-    form.onMouseDown = [this](const core::MouseEvent &e) { m_engine->StepList(e.button); };
+    form.onMouseDown = [this](const core::MouseEvent &e) {
+        m_notice->setVisible(false);
+        m_engine->StepList(e.button);
+    };
     form.onMouseMove = [this](const core::MouseEvent &e) { ShowPanels(roundEven(e.x)); };
     form.onWheel = [this](const core::WheelEvent &turn) { wheel(turn); };
     form.onKeyDown = [this](core::KeyEvent &key) {
+        m_notice->setVisible(false);
         m_engine->KeyDown(key);
         if (key.keyCode != 0)
             conventionalKey(key);
@@ -106,7 +114,10 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
 
 void View::wireSlot(core::PictureBox *box)
 {
-    box->onMouseDown = [this](const core::MouseEvent &e) { m_engine->StepList(e.button); };
+    box->onMouseDown = [this](const core::MouseEvent &e) {
+        m_notice->setVisible(false);
+        m_engine->StepList(e.button);
+    };
     box->onWheel = [this](const core::WheelEvent &turn) { wheel(turn); };
     // The box reports its own coordinates; the zones are the form's.
     box->onMouseMove = [this, box](const core::MouseEvent &e) {
@@ -160,6 +171,11 @@ void View::applyPanels(const PanelLayout &l)
     m_c.List1->setLeft(l.buttonLeft);
     m_c.Label1->setTop(l.labelTop);
     m_c.Label1->setLeft(l.labelLeft);
+    // Twice the empty-folder notice's width, centred under it.
+    m_notice->setLeft(l.labelLeft - m_c.Label1->width() / 2);
+    m_notice->setTop(l.labelTop + m_c.Label1->height());
+    m_notice->setWidth(2 * m_c.Label1->width());
+    m_notice->setHeight(2 * m_c.Label1->height());
     m_state.ListEdge = l.ListEdge;
 }
 

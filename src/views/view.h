@@ -89,7 +89,14 @@ private:
     // Makes the folder list's current entry path and rescans, unless it is path already.
     void followFolderList();
 
+    // Moves the picture on screen to the trash; its entry goes, and the next one shows.
+    void deleteShown();
+    // Puts back the most recent picture moved to the trash, and shows it.
+    void putBack();
+    void tell(const char *notice);
+
     bool m_pointing = false;   // the load is pointing the controls: changes start no scan
+    core::Label *m_notice = nullptr;
 };
 
 } // namespace views

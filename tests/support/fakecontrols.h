@@ -88,6 +88,14 @@ class FakeImageList : public FakeControl<core::ImageList> {
 public:
     void clear() override { m_items.clear(); m_index = -1; }
     void addItem(const std::string &name) override;
+    void removeItem(int index) override
+    {
+        if (index < 0 || index >= count())
+            return;
+        m_items.erase(m_items.begin() + index);
+        if (m_index >= count())
+            m_index = count() - 1;
+    }
     int count() const override { return int(m_items.size()); }
     int listIndex() const override { return m_index; }
     void setListIndex(int index) override { m_index = index; }
@@ -169,6 +177,10 @@ private:
 };
 
 class FakeButton : public FakeControl<core::Button> {};
-class FakeLabel : public FakeControl<core::Label> {};
+class FakeLabel : public FakeControl<core::Label> {
+public:
+    void setCaption(const std::string &text) override { caption = text; }
+    std::string caption;
+};
 
 } // namespace fakes

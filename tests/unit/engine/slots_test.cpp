@@ -343,4 +343,92 @@ TEST_F(Ring, FullScreenYieldsTwiceAfterTheCurrentPicture)
     EXPECT_EQ(full.caption, "");
 }
 
+
+// The picture on screen left the folder: the next one shows from the slot that held it,
+// or the one before at the end; only the new neighbour is decoded.
+struct RemovalCase {
+    const char *name;
+    int count, shown;
+    const char *now, *prev, *next;   // next nullptr: the hidden slot keeps what it held
+    int decodes;
+};
+
+class RingRemoval : public Ring, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(RingRemoval, ShowsTheNeighbourAsAStepWould)
+{
+    const RemovalCase &c = GetParam();
+    start(c.count, c.shown);
+    const int loadsBefore = rig.decoder.loads;
+    rig.engine->removeEntry("p" + std::to_string(c.shown) + ".jpg");
+    EXPECT_EQ(rig.list.count(), c.count - 1);
+    EXPECT_EQ(rig.now(), c.now);
+    EXPECT_EQ(rig.prev(), c.prev);
+    if (c.next) {
+        EXPECT_EQ(rig.next(), c.next);
+    }
+    EXPECT_EQ(rig.list.item(rig.list.listIndex()), c.now);
+    EXPECT_EQ(rig.decoder.loads - loadsBefore, c.decodes);
+    EXPECT_EQ(visibleSlots(), 1);
+    EXPECT_TRUE(rig.state.NowPic->visible());
+    EXPECT_EQ(rig.caption, std::string("ぴとりか /f -") + c.now + "-");
+}
+
+const RemovalCase removalCases[] = {
+    {"Middle", 5, 2, "p3.jpg", "p1.jpg", "p4.jpg", 1},
+    {"First", 3, 0, "p1.jpg", "", "p2.jpg", 1},
+    {"BeforeTheLast", 3, 1, "p2.jpg", "p0.jpg", "", 0},
+    {"Last", 4, 3, "p2.jpg", "p1.jpg", nullptr, 1},
+    {"LastOfTwo", 2, 1, "p0.jpg", "", nullptr, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Entry, RingRemoval, ::testing::ValuesIn(removalCases),
+                         [](const ::testing::TestParamInfo<RemovalCase> &info) { return info.param.name; });
+
+TEST_F(Ring, TheLastEntryGoneLeavesTheEmptyState)
+{
+    start(1);
+    rig.engine->removeEntry("p0.jpg");
+    EXPECT_EQ(rig.list.count(), 0);
+    EXPECT_TRUE(rig.state.ListZero);
+    EXPECT_TRUE(rig.label.visible());
+    EXPECT_EQ(visibleSlots(), 0);
+    EXPECT_EQ(rig.caption, "ぴとりか /f");
+}
+
+TEST_F(Ring, AnEntryThatIsNotShownGoesAndTheSelectionKeepsItsPicture)
+{
+    start(5, 3);
+    rig.engine->removeEntry("p1.jpg");
+    EXPECT_EQ(rig.list.item(rig.list.listIndex()), "p3.jpg");
+    EXPECT_EQ(rig.now(), "p3.jpg");
+    EXPECT_EQ(rig.prev(), "p2.jpg");
+    rig.engine->removeEntry("gone.jpg");   // not listed: nothing changes
+    EXPECT_EQ(rig.list.count(), 4);
+}
+
+TEST_F(Ring, AnEntryThatComesBackTakesItsPlaceAndShows)
+{
+    start(3, 1);
+    rig.engine->removeEntry("p1.jpg");
+    rig.engine->restoreEntry("p1.jpg");
+    EXPECT_EQ(rig.list.count(), 3);
+    EXPECT_EQ(rig.list.listIndex(), 1);
+    EXPECT_EQ(rig.now(), "p1.jpg");
+    EXPECT_EQ(rig.prev(), "p0.jpg");
+    EXPECT_EQ(rig.next(), "p2.jpg");
+
+    // Into an emptied list: the empty state ends.
+    EngineRig empty;
+    empty.addFolder("/g", {"a.jpg"});
+    empty.shared.path = "/g";
+    empty.engine->ReScan();
+    empty.engine->removeEntry("a.jpg");
+    empty.engine->restoreEntry("a.jpg");
+    EXPECT_FALSE(empty.state.ListZero);
+    EXPECT_FALSE(empty.label.visible());
+    EXPECT_EQ(empty.now(), "a.jpg");
+    EXPECT_TRUE(empty.state.NowPic->visible());
+}
+
 } // namespace
