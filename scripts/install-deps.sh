@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build (and, with --test, the tests) need, when missing.
 set -euo pipefail
-packages=(cmake ninja-build pkg-config g++ qt6-base-dev libgtest-dev libjpeg62-turbo-dev liblcms2-dev fonts-ipafont-gothic)
+packages=(cmake ninja-build pkg-config g++ qt6-base-dev libgtest-dev libjpeg62-turbo-dev liblcms2-dev libwayland-dev fonts-ipafont-gothic)
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils libjpeg-turbo-progs)
   # The install check validates the desktop entry and the AppStream metadata; the
   # package is built with dpkg-shlibdeps.
   packages+=(desktop-file-utils appstream dpkg-dev)
   # The real-window tests on Wayland: a headless compositor with its XWayland server, the
-  # toolkit's Wayland plugin, a screen grabber, a virtual keyboard, the client library
-  # for the tests' virtual pointer, and jq to read the compositor's window tree.
-  packages+=(sway xwayland qt6-wayland grim wtype libwayland-dev jq)
+  # toolkit's Wayland plugin, a screen grabber, a virtual keyboard, and jq to read the
+  # compositor's window tree.
+  packages+=(sway xwayland qt6-wayland grim wtype jq)
 fi
 missing=()
 for p in "${packages[@]}"; do

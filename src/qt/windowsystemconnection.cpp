@@ -1,6 +1,7 @@
 #include "qt/windowsystemconnection.h"
 
 #include "core/texts.h"
+#include "qt/waylandframes.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 std::unique_ptr<QApplication> connectToWindowSystem(int &argc, char **argv)
 {
+    leaveFramesToTheCompositor();
     QStringList held;
     heldMessages = &held;
     const QtMessageHandler previous = qInstallMessageHandler(holdMessage);

@@ -21,8 +21,9 @@ case "${E2E_PLATFORM:-x11}" in
   # The place is where the window manager put it, as the exit writes it.
   x11) [ "$wx $wy" = "200 100" ] || fail "window placed at: $wx, $wy" ;;
   xwayland) top=$((wy * 15)); left=$((wx * 15)) ;;
-  # A Wayland client never learns its place: the stored one is kept.
-  wayland) ;;
+  # A Wayland client never learns its place: the stored one is kept. The compositor
+  # draws the frame, so the toolkit starts no OpenGL driver to learn whether it could.
+  wayland) ! grep -qE 'libEGL_mesa|_dri\.so' "/proc/$pid/maps" || fail "OpenGL started for a frame the compositor draws" ;;
 esac
 
 # The display area is 5895 x 5610 twips; its centre shows the remembered picture.
