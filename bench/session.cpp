@@ -11,6 +11,7 @@
 #include "imaging/picturedecode.h"
 #include "qt/qtformwindow.h"
 #include "qt/qtpicturebox.h"
+#include "qt/windowsystemconnection.h"
 #include "settings/settingsfile.h"
 #include "views/view.h"
 
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -412,7 +414,8 @@ int runSession(int argc, char **argv, SessionKind kind)
     if (kind == SessionKind::OpenImage && argc >= 4)
         opened = argv[3];
     int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+    const std::unique_ptr<QApplication> application = qt::connectToWindowSystem(qtArgc, argv);
+    QApplication &app = *application;
     app.setQuitOnLastWindowClosed(false);
     const settings::SettingsFile settingsFile = settings::SettingsFile::inWorkingDirectory();
     core::Environment env = qt::systemEnvironment([&settingsFile, &opened](const std::string &programFolder) {
