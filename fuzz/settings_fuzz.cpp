@@ -174,7 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Reads before = readAll(file);
     const bool complete = file.write(values);
     const std::string written = fileBytes();
-    const Reads after = readAll(file);
+    // What the file holds now, as the next start reads it (a file is read once).
+    const Reads after = readAll(SettingsFile(settingsPath()));
 
     // What each key must read as now: nullopt for "as before".
     std::vector<std::optional<std::string>> expected(KeyCount);

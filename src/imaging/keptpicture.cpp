@@ -1,5 +1,6 @@
 #include "imaging/keptpicture.h"
 
+#include "core/texts.h"
 #include "imaging/picturedecode.h"
 #include "system/descriptor.h"
 #include "system/filereplace.h"
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <string_view>
 
 namespace imaging {
@@ -33,9 +35,6 @@ struct Header {
     std::uint32_t fileNameLength;
     std::uint32_t reserved;
 };
-
-// Only the user may read the picture last looked at.
-constexpr mode_t UserOnlyFileMode = 0600;
 
 // Fills all of data, through short counts and interruptions.
 bool readAll(int fd, void *data, std::size_t size)
@@ -83,10 +82,12 @@ bool writeKeptPicture(const std::string &path, const KeptPicture &kept)
     header.fileNameLength = std::uint32_t(kept.key.file.size());
 
     const std::string_view pixels(reinterpret_cast<const char *>(image.constBits()), std::size_t(image.sizeInBytes()));
-    return !os::replaceFileContent(path,
-                                   {std::string_view(reinterpret_cast<const char *>(&header), sizeof header),
-                                    kept.key.file, pixels},
-                                   UserOnlyFileMode);
+    const std::error_code error = os::replaceFileContent(
+        path, {std::string_view(reinterpret_cast<const char *>(&header), sizeof header), kept.key.file, pixels});
+    if (error)
+        std::cerr << texts::CommandName << ": the picture on screen is not kept in " << path << ": "
+                  << error.message() << '\n';
+    return !error;
 }
 
 std::optional<KeptPicture> readKeptPicture(const std::string &path, const std::string &file,

@@ -23,8 +23,8 @@ struct KeptPicture {
 // The kept file in its folder.
 std::string keptFile(const std::string &folder);
 
-// Replaces the kept file as a whole, or leaves the old one (os::replaceFileContent);
-// a new one is for the user's eyes only. False when it could not be written.
+// Replaces the kept file as a whole, or leaves the old one (os::replaceFileContent).
+// False, said on stderr with the reason, when it could not be written.
 bool writeKeptPicture(const std::string &path, const KeptPicture &kept);
 
 // The kept picture, when the file at `path` holds one of `file` made in these

@@ -1,5 +1,7 @@
 #include "qt/exitsignals.h"
 
+#include "system/exitsignalhold.h"
+
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -13,17 +15,20 @@ namespace qt {
 
 namespace {
 
-constexpr std::array<int, 3> ExitSignalNumbers = {SIGTERM, SIGINT, SIGHUP};
-
 // The handler's only ways out: the pipe the event loop watches, and the flag that
 // tells a second signal from the first.
 int wakeWrite = -1;
 volatile sig_atomic_t signalled = 0;
+using os::ExitSignalNumbers;
 std::array<struct sigaction, ExitSignalNumbers.size()> previous;
+std::array<bool, ExitSignalNumbers.size()> caught;
 
 void onSignal(int number)
 {
     if (signalled) {
+        // A file being written is finished first; the hold raises the signal again.
+        if (os::deferExitSignal(number))
+            return;
         signal(number, SIG_DFL);
         raise(number);
         return;
@@ -51,16 +56,23 @@ ExitSignals::ExitSignals(std::function<void()> exit) : m_exit(std::move(exit))
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < ExitSignalNumbers.size(); ++i)
-        sigaction(ExitSignalNumbers[i], &action, &previous[i]);
+    for (std::size_t i = 0; i < ExitSignalNumbers.size(); ++i) {
+        // A signal ignored from the start (nohup) stays ignored.
+        sigaction(ExitSignalNumbers[i], nullptr, &previous[i]);
+        caught[i] = previous[i].sa_handler != SIG_IGN;
+        if (caught[i])
+            sigaction(ExitSignalNumbers[i], &action, nullptr);
+    }
 }
 
 ExitSignals::~ExitSignals()
 {
     if (!m_notifier)
         return;
-    for (std::size_t i = 0; i < ExitSignalNumbers.size(); ++i)
-        sigaction(ExitSignalNumbers[i], &previous[i], nullptr);
+    for (std::size_t i = 0; i < ExitSignalNumbers.size(); ++i) {
+        if (caught[i])
+            sigaction(ExitSignalNumbers[i], &previous[i], nullptr);
+    }
     const int readEnd = int(m_notifier->socket());
     delete m_notifier;
     close(readEnd);

@@ -13,8 +13,6 @@ namespace settings {
 
 namespace {
 
-constexpr const char *ProgramName = "pitorika";
-
 std::optional<std::string> windowStyleText(int visibleForm)
 {
     switch (visibleForm) {
@@ -114,14 +112,18 @@ bool SettingsFile::write(const IniValues &values) const
     // One write for all keys, so that the file holds this moment's settings whole
     // or the earlier ones whole.
     const std::optional<std::string> section = utf8ToCp932(texts::Section);
+    std::string written;
     const std::error_code error =
-        section ? ProfileFile(m_filePath).writeStrings(*section, e.entries())
+        section ? ProfileFile(m_filePath).writeStrings(*section, e.entries(), &written)
                 : std::make_error_code(std::errc::invalid_argument);
     if (error) {
-        std::cerr << ProgramName << ": the settings could not be saved in " << m_filePath << ": "
-                  << error.message() << '\n';
+        std::cerr << texts::CommandName << ": the settings could not be saved in " << m_filePath
+                  << ": " << error.message() << '\n';
         return false;
     }
+    // A view made after this write reads what it wrote, without reading the file again.
+    if (!e.entries().empty())
+        m_content = std::move(written);
     return e.complete();
 }
 

@@ -5,6 +5,7 @@
 #include "system/filereplace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -38,8 +39,11 @@ FileState readWholeFile(const std::string &path, std::string &content, std::erro
         error = errorOf(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         return FileState::Failed;
     }
-    if (st.st_size > 0)
-        content.reserve(std::size_t(st.st_size));
+    if (std::uintmax_t(st.st_size) > MaxProfileFileSize) {
+        error = errorOf(EFBIG);
+        return FileState::Failed;
+    }
+    content.reserve(std::size_t(st.st_size));
     char chunk[65536];
     for (;;) {
         const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
@@ -53,31 +57,48 @@ FileState readWholeFile(const std::string &path, std::string &content, std::erro
         if (got == 0)
             break;
         content.append(chunk, std::size_t(got));
+        // A file that grows while it is read counts at the size it reaches.
+        if (content.size() > MaxProfileFileSize) {
+            error = errorOf(EFBIG);
+            content.clear();
+            return FileState::Failed;
+        }
     }
     return FileState::Read;
 }
 
 } // namespace
 
+std::size_t copyProfileString(std::string_view content, std::string_view section,
+                              std::string_view key, std::string_view defaultValue, char *buffer,
+                              std::size_t bufferSize)
+{
+    if (bufferSize == 0 || buffer == nullptr)
+        return 0;
+    const std::string_view value =
+        findProfileString(content, section, key).value_or(defaultValue);
+    const std::size_t n = std::min(value.size(), bufferSize - 1);
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
 ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)) {}
+
+std::error_code ProfileFile::read(std::string &content) const
+{
+    std::error_code error;
+    readWholeFile(m_path, content, error);
+    return error;
+}
 
 std::size_t ProfileFile::readString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, char *buffer,
                                     std::size_t bufferSize) const
 {
-    if (bufferSize == 0 || buffer == nullptr)
-        return 0;
     std::string content;
-    std::error_code ignored;
-    std::string_view value = defaultValue;
-    if (readWholeFile(m_path, content, ignored) == FileState::Read) {
-        if (const std::optional<std::string_view> found = findProfileString(content, section, key))
-            value = *found;
-    }
-    const std::size_t n = std::min(value.size(), bufferSize - 1);
-    std::memcpy(buffer, value.data(), n);
-    buffer[n] = '\0';
-    return n;
+    read(content);
+    return copyProfileString(content, section, key, defaultValue, buffer, bufferSize);
 }
 
 bool ProfileFile::writeString(std::string_view section, std::string_view key,
@@ -87,7 +108,8 @@ bool ProfileFile::writeString(std::string_view section, std::string_view key,
 }
 
 std::error_code ProfileFile::writeStrings(std::string_view section,
-                                          const std::vector<ProfileEntry> &entries) const
+                                          const std::vector<ProfileEntry> &entries,
+                                          std::string *written) const
 {
     if (entries.empty())
         return {};
@@ -101,9 +123,12 @@ std::error_code ProfileFile::writeStrings(std::string_view section,
         if (!putProfileString(text, section, entry.key, entry.value))
             return errorOf(EINVAL);
     }
-    if (state == FileState::Read && text == old)
-        return {};
-    return os::replaceFileContent(m_path, {text});
+    // A missing file is made even when the entries change nothing.
+    error = (state == FileState::Read && text == old) ? std::error_code()
+                                                      : os::replaceFileContent(m_path, {text});
+    if (!error && written)
+        *written = std::move(text);
+    return error;
 }
 
 } // namespace settings

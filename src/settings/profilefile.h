@@ -11,6 +11,15 @@
 
 namespace settings {
 
+// A larger file is no profile file of ours: it is neither read nor rewritten.
+constexpr std::size_t MaxProfileFileSize = std::size_t(1) << 20;   // bytes
+
+// The profile read over content already read: copies the key's value, or
+// defaultValue, as ProfileFile::readString does.
+std::size_t copyProfileString(std::string_view content, std::string_view section,
+                              std::string_view key, std::string_view defaultValue, char *buffer,
+                              std::size_t bufferSize);
+
 struct ProfileEntry {
     std::string key;
     std::string value;
@@ -21,6 +30,10 @@ public:
     explicit ProfileFile(std::string path);
 
     const std::string &path() const { return m_path; }
+
+    // The whole file. A missing file gives ENOENT; one that is no regular file, or
+    // larger than MaxProfileFileSize (EFBIG), cannot be read either.
+    std::error_code read(std::string &content) const;
 
     // Copies the key's value without the blanks (spaces, tabs) around it, or
     // defaultValue when the file, the section or the key is missing, cut to
@@ -41,9 +54,11 @@ public:
 
     // The entries applied in order as writeString would write them one by one,
     // then the file written once (replaceFileContent). An entry whose names would
-    // not read back fails the whole write.
+    // not read back fails the whole write. On success the file's new content goes
+    // to written when one is given.
     std::error_code writeStrings(std::string_view section,
-                                 const std::vector<ProfileEntry> &entries) const;
+                                 const std::vector<ProfileEntry> &entries,
+                                 std::string *written = nullptr) const;
 
 private:
     std::string m_path;

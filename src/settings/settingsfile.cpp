@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <string_view>
 
 namespace settings {
@@ -59,6 +60,18 @@ SettingsFile SettingsFile::inWorkingDirectory()
     return SettingsFile(std::string("./") + texts::SettingsFileName);
 }
 
+const std::string &SettingsFile::content() const
+{
+    if (!m_content) {
+        m_content.emplace();
+        const std::error_code error = ProfileFile(m_filePath).read(*m_content);
+        if (error && error != std::errc::no_such_file_or_directory)
+            std::cerr << texts::CommandName << ": the settings file " << m_filePath
+                      << " is not read, the defaults stand in: " << error.message() << '\n';
+    }
+    return *m_content;
+}
+
 std::optional<std::string> SettingsFile::read(const char *key, const std::string &defaultValue,
                                               ReadRule rule) const
 {
@@ -73,9 +86,8 @@ std::optional<std::string> SettingsFile::read(const char *key, const std::string
     const std::optional<std::string> defaultBytes = settings::utf8ToCp932(defaultValue);
 
     std::array<char, ReadBufferSize> buffer{};
-    const settings::ProfileFile profile(m_filePath);
-    const std::size_t n = profile.readString(*section, *keyBytes, defaultBytes.value_or(""),
-                                             buffer.data(), buffer.size());
+    const std::size_t n = copyProfileString(content(), *section, *keyBytes,
+                                            defaultBytes.value_or(""), buffer.data(), buffer.size());
     if (!defaultBytes && n == 0)
         return defaultByRule(defaultValue, rule);
 

@@ -9,7 +9,8 @@
 #include <string>
 
 // The settings file: reads one key at a time by its cutting rule, and IniWrite.
-// Every access opens the file by name; nothing is kept between accesses.
+// The file is read once, at the first key; later keys come from what that read
+// took, and a write of this program's own replaces it. All on one thread.
 
 namespace settings {
 
@@ -64,7 +65,12 @@ public:
     static constexpr std::size_t ReadBufferSize = 256;
 
 private:
+    // The file's content as read once; empty for a missing or unreadable file,
+    // whose keys all give their defaults.
+    const std::string &content() const;
+
     std::string m_filePath;
+    mutable std::optional<std::string> m_content;
 };
 
 } // namespace settings

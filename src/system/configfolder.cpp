@@ -61,6 +61,16 @@ std::string userCacheFolder()
     return userCacheFolder(std::getenv("XDG_CACHE_HOME"), homeFolder());
 }
 
+std::string userDataFolder(const char *xdgDataHome, const char *home)
+{
+    return userFolder(xdgDataHome, home, ".local/share");
+}
+
+std::string userDataFolder()
+{
+    return userDataFolder(std::getenv("XDG_DATA_HOME"), homeFolder());
+}
+
 bool makeFolders(const std::string &folder)
 {
     constexpr mode_t UserOnly = 0700;

@@ -16,6 +16,11 @@ std::string userConfigFolder(const char *xdgConfigHome, const char *home);
 std::string userCacheFolder();
 std::string userCacheFolder(const char *xdgCacheHome, const char *home);
 
+// The folder of the user's data files, by the same rules: $XDG_DATA_HOME, else
+// .local/share in the home folder; "" when there is none. It holds the user's trash.
+std::string userDataFolder();
+std::string userDataFolder(const char *xdgDataHome, const char *home);
+
 // Makes the folder and the parents it lacks, each for the user alone, as configuration
 // folders are made; true when it is a folder afterwards.
 bool makeFolders(const std::string &folder);

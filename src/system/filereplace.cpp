@@ -1,5 +1,7 @@
 #include "system/filereplace.h"
 
+#include "system/exitsignalhold.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -29,6 +31,50 @@ std::error_code lastError()
     return errorOf(errno);
 }
 
+class RefusalCategory : public std::error_category {
+public:
+    const char *name() const noexcept override { return "write refused"; }
+    std::string message(int reason) const override
+    {
+        switch (WriteRefused(reason)) {
+        case WriteRefused::LinkOfAnotherUser:
+            return "a symbolic link that another user made in a shared folder is not followed";
+        case WriteRefused::FileOfAnotherUser:
+            return "the file belongs to another user and is left as it is";
+        }
+        return "refused";
+    }
+};
+
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string &path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+bool ownedByUser(const struct stat &st)
+{
+    return st.st_uid == ::geteuid();
+}
+
+// Whether a link in the folder is safe to follow: in a shared sticky folder only
+// the user's own links and the folder owner's are, as the kernel has it for open.
+bool mayFollow(const struct stat &link, const std::string &folder)
+{
+    struct stat holder {};
+    if (::stat(folder.c_str(), &holder) != 0)
+        return false;
+    const bool shared = (holder.st_mode & S_ISVTX) && (holder.st_mode & S_IWOTH);
+    return !shared || ownedByUser(link) || link.st_uid == holder.st_uid;
+}
+
 // Whether a failure to create or fill the temporary file means that the folder
 // cannot take it, so that only a write in place is left.
 bool folderRefuses(const std::error_code &error)
@@ -44,6 +90,8 @@ std::error_code followLinks(std::string &path)
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return {};
+        if (!mayFollow(st, folderOf(path)))
+            return WriteRefused::LinkOfAnotherUser;
         std::string target(PATH_MAX, '\0');
         const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
         if (size < 0)
@@ -59,19 +107,6 @@ std::error_code followLinks(std::string &path)
         }
     }
     return errorOf(ELOOP);
-}
-
-std::string folderOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string &path)
-{
-    return path.substr(path.find_last_of('/') + 1);
 }
 
 // Temporary names: ".<file name>.<process id>.<serial>.tmp".
@@ -186,15 +221,14 @@ public:
         return errorOf(EEXIST);
     }
 
-    // The old file's owner, group and mode; chown comes first because it may clear
-    // the set-user-ID and set-group-ID bits.
-    std::error_code takeOwnerAndMode(const struct stat &old)
+    // The old file's group and its whole mode, which the umask may have narrowed;
+    // chown comes first because it may clear the set-user-ID and set-group-ID bits.
+    std::error_code takeGroupAndMode(const struct stat &old)
     {
         struct stat own {};
         if (::fstat(m_fd, &own) != 0)
             return lastError();
-        if ((own.st_uid != old.st_uid || own.st_gid != old.st_gid)
-            && ::fchown(m_fd, old.st_uid, old.st_gid) != 0)
+        if (own.st_gid != old.st_gid && ::fchown(m_fd, uid_t(-1), old.st_gid) != 0)
             return lastError();
         if (::fchmod(m_fd, old.st_mode & 07777) != 0)
             return lastError();
@@ -258,7 +292,7 @@ private:
 
     std::string m_folder;
     std::string m_target;
-    mode_t m_mode;   // of a new file, narrowed by the umask
+    mode_t m_mode;   // made with, narrowed by the umask
     int m_fd = -1;
     std::string m_name;   // the name in the folder while the file has one
 };
@@ -266,13 +300,16 @@ private:
 enum class TempResult { Replaced, InPlaceNeeded, Failed };
 
 // old is the file being replaced, nullptr when it does not exist yet.
-TempResult replaceThroughTemp(const std::string &target, const FileContent &content, mode_t newFileMode,
+TempResult replaceThroughTemp(const std::string &target, const FileContent &content,
                               const struct stat *old, std::error_code &error)
 {
+    // Made with no more permission than the file will have, so that no other user
+    // can open it in the moment before its mode is set.
+    const mode_t mode = old ? old->st_mode & 0777 : NewFileMode;
     // Unnamed first; a file system without unnamed files or without a way to name
     // them takes a named one.
     for (const bool unnamed : {true, false}) {
-        TempFile temp(folderOf(target), target, newFileMode);
+        TempFile temp(folderOf(target), target, mode);
         error = temp.create(unnamed);
         if (error && folderRefuses(error))
             return TempResult::InPlaceNeeded;
@@ -281,7 +318,7 @@ TempResult replaceThroughTemp(const std::string &target, const FileContent &cont
         if (error)
             return TempResult::Failed;
         if (old) {
-            error = temp.takeOwnerAndMode(*old);
+            error = temp.takeGroupAndMode(*old);
             if (error)
                 return TempResult::InPlaceNeeded;
         }
@@ -314,6 +351,8 @@ std::error_code rewriteInPlace(const std::string &target, const FileContent &con
         error = lastError();
     else if (!S_ISREG(st.st_mode))
         error = errorOf(EINVAL);
+    else if (!ownedByUser(st))
+        error = WriteRefused::FileOfAnotherUser;
     if (!error && size > 0
         && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0
         && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
@@ -331,8 +370,15 @@ std::error_code rewriteInPlace(const std::string &target, const FileContent &con
 
 } // namespace
 
-std::error_code replaceFileContent(const std::string &path, const FileContent &content, mode_t newFileMode)
+std::error_code make_error_code(WriteRefused reason)
 {
+    static const RefusalCategory category;
+    return std::error_code(int(reason), category);
+}
+
+std::error_code replaceFileContent(const std::string &path, const FileContent &content)
+{
+    const ExitSignalHold hold;
     std::string target = path;
     if (std::error_code error = followLinks(target))
         return error;
@@ -343,12 +389,14 @@ std::error_code replaceFileContent(const std::string &path, const FileContent &c
         return lastError();
     if (exists && !S_ISREG(old.st_mode))
         return errorOf(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    if (exists && !ownedByUser(old))
+        return WriteRefused::FileOfAnotherUser;
     // A rename would part the file from its other names, which would keep the old content.
     if (exists && old.st_nlink > 1)
         return rewriteInPlace(target, content);
 
     std::error_code error;
-    const TempResult result = replaceThroughTemp(target, content, newFileMode, exists ? &old : nullptr, error);
+    const TempResult result = replaceThroughTemp(target, content, exists ? &old : nullptr, error);
     if (result == TempResult::InPlaceNeeded && exists)
         return rewriteInPlace(target, content);
     return error;

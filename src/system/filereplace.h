@@ -15,23 +15,36 @@ namespace os {
 // A file's content, in pieces written one after another.
 using FileContent = std::initializer_list<std::string_view>;
 
-// Anyone may read and write a new file, as far as the umask allows.
-constexpr mode_t SharedFileMode = 0666;
+// A new file: what it holds is the user's own (what they looked at), so only they may read it.
+constexpr mode_t NewFileMode = 0600;
+
+// Why a write was not even begun; each says so in its message.
+enum class WriteRefused {
+    LinkOfAnotherUser = 1,   // a symbolic link that another user made in a shared folder
+    FileOfAnotherUser,       // the file belongs to another user
+};
+std::error_code make_error_code(WriteRefused reason);
 
 // Makes content the whole content of the file at path, creating it with
-// newFileMode (narrowed by the umask) when missing. Through a symbolic link the
-// file it names is written and the link stays. A file that exists keeps its
-// owner, group, mode and hard links, and must be a regular file.
+// NewFileMode when missing. Through a symbolic link the file it names is written
+// and the link stays, but only through a link that is safe to follow: the user's
+// own, the folder owner's, or one in a folder that is not both sticky and writable
+// by others (the rule the kernel keeps for its own opens on a shared machine).
+// A file that exists must be the user's own and a regular file; it keeps its
+// group, mode and hard links. The exit signals are held while it is written, so a
+// second one cannot end the program half way through.
 //
 // Where the folder takes a new file, the content goes into a temporary file that
 // is renamed over the file. The file is rewritten in place instead when it has
-// other hard links, when its owner or group cannot be given to a new file, or when
-// only the file, not its folder, may be written. No temporary file outlives the call;
-// where the file system allows, it has no name while the content is written, so a
-// kill then leaves nothing behind either. Only a kill in the instant between naming
-// it and the rename leaves it; the next write removes the temporary files of this
-// file whose writers have ended.
-std::error_code replaceFileContent(const std::string &path, const FileContent &content,
-                                   mode_t newFileMode = SharedFileMode);
+// other hard links, when its group cannot be given to a new file, or when only the
+// file, not its folder, may be written. No temporary file outlives the call; where
+// the file system allows, it has no name while the content is written, so a kill
+// then leaves nothing behind either, and a named one is made with the file's final
+// mode. Only a kill in the instant between naming it and the rename leaves it; the
+// next write removes the temporary files of this file whose writers have ended.
+std::error_code replaceFileContent(const std::string &path, const FileContent &content);
 
 } // namespace os
+
+template <>
+struct std::is_error_code_enum<os::WriteRefused> : std::true_type {};

@@ -18,7 +18,7 @@ solid pics/b.jpg '#00ff00' 64x48
   printf '%s\r\n' "[設定]" "ウィンドウスタイル = ウィンドウモード " "画像表示モード= モードＢ（拡大）" \
     "最後に見たフォルダ=$work/pics*" "最後に見た画像=gone.jpg*" "ウィンドウの幅=9000.0" \
     "ウィンドウの高さ=6000" "ウィンドウの上端=1500" "ウィンドウの左端=3000" "[ほかの設定]"
-  awk 'BEGIN { for (i = 0; i < 200000; i++) print "entry" i "=0123456789abcdefghijklmnopqrstuvwxyz" }'
+  awk 'BEGIN { for (i = 0; i < 20000; i++) print "entry" i "=0123456789abcdefghijklmnopqrstuvwxyz" }'
 } | iconv -f UTF-8 -t CP932 > old.ini
 size=$(stat -c %s old.ini)
 

@@ -12,9 +12,12 @@ display_size() { xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], 
 as_user=()
 user_copy() { echo "$1"; }
 
-# launch [ARG...]: the program in the background; sets pid
+# launch [ARG...]: the program in the background; sets pid. Ctrl+C's and Ctrl+\'s
+# signals reach it as they reach a program started from a terminal: a script's
+# background command would have them ignored, and the program keeps an ignored signal
+# ignored.
 launch() {
-  "$program" "$@" > viewer.log 2>&1 &
+  ( trap - INT QUIT; exec "$program" "$@" ) > viewer.log 2>&1 &
   pid=$!
 }
 

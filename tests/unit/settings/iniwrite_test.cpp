@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -290,6 +291,24 @@ TEST_F(SettingsFixture, geometryLongerThanAReadIsNotWritten)
     EXPECT_FALSE(settingsFile().write(v));
     EXPECT_EQ(settingsFile().readGeometry(settings::WindowWidth), 8000.0);
     EXPECT_EQ(settingsFile().readGeometry(settings::WindowHeight), 4500.0);
+}
+
+// What the user looked at is theirs alone: a new file is made for its owner only,
+// whatever the umask would let through, and a file that exists keeps its mode.
+TEST_F(SettingsFixture, newFileIsTheUsersAloneAndAnOldOneKeepsItsMode)
+{
+    const mode_t savedMask = ::umask(0);
+    const bool written = settingsFile().write(windowedValues());
+    ::umask(savedMask);
+    ASSERT_TRUE(written);
+    struct stat st {};
+    ASSERT_EQ(::stat(path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    ASSERT_EQ(::chmod(path().c_str(), 0644), 0);
+    ASSERT_TRUE(settingsFile().write(windowedValues()));
+    ASSERT_EQ(::stat(path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 // ---- Failed writes ----

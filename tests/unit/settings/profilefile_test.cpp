@@ -351,24 +351,24 @@ protected:
     const std::string after = "[s]\r\nk=new\r\n";
 };
 
-TEST_F(FileOwnerTest, fileKeepsItsOwnerGroupAndMode)
+TEST_F(FileOwnerTest, fileKeepsItsGroupAndMode)
 {
     if (!isRoot()) {
-        GTEST_SKIP() << "only root can give the file to another user";
+        GTEST_SKIP() << "only root can give the file another group";
     }
-    ASSERT_EQ(::chown(path().c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chown(path().c_str(), 0, Nobody), 0);
     ASSERT_EQ(::chmod(path().c_str(), 0604), 0);
     ASSERT_TRUE(profile().writeString("s", "k", "new"));
     EXPECT_EQ(fileBytes(path()), after);
     const struct stat st = statOf(path());
-    EXPECT_EQ(st.st_uid, Nobody);
+    EXPECT_EQ(st.st_uid, 0u);
     EXPECT_EQ(st.st_gid, Nobody);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
 }
 
-// A user who may write another's file, but not give a new file to its owner,
-// writes it in place: the file stays its owner's.
-TEST_F(FileOwnerTest, fileOfAnotherOwnerIsWrittenInPlace)
+// Another user's file receives nothing, not even where its mode and the folder's
+// would let the write in, and not even from root.
+TEST_F(FileOwnerTest, fileOfAnotherUserIsLeftAsItIs)
 {
     if (!isRoot()) {
         GTEST_SKIP() << "only root can give the file to another user";
@@ -376,11 +376,11 @@ TEST_F(FileOwnerTest, fileOfAnotherOwnerIsWrittenInPlace)
     ASSERT_EQ(::chmod(box().c_str(), 0777), 0);
     ASSERT_EQ(::chmod(path().c_str(), 0666), 0);
     const ino_t inode = statOf(path()).st_ino;
-    EXPECT_TRUE(unprivileged([&] { return profile().writeString("s", "k", "new"); }));
-    EXPECT_EQ(fileBytes(path()), after);
-    const struct stat st = statOf(path());
-    EXPECT_EQ(st.st_uid, 0u);
-    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_TRUE(unprivileged([&] { return !profile().writeString("s", "k", "new"); }));
+    ASSERT_EQ(::chown(path().c_str(), Nobody, Nobody), 0);
+    EXPECT_FALSE(profile().writeString("s", "k", "new"));
+    EXPECT_EQ(fileBytes(path()), before);
+    EXPECT_EQ(statOf(path()).st_ino, inode);
     EXPECT_EQ(folderEntries(box()), std::vector<std::string>{"test.ini"});
 }
 
@@ -474,7 +474,7 @@ TEST_F(ProfileFileTest, randomGarbageIsKeptAndKeysStillWork)
 {
     std::mt19937 random(1252);
     std::uniform_int_distribution<int> byte(0, 255);
-    std::string garbage(1 << 20, '\0');
+    std::string garbage(1 << 19, '\0');
     for (char &b : garbage)
         b = char(byte(random));
     // A few hundred-kilobyte line without a line break, NULs and stray brackets.
@@ -499,24 +499,30 @@ TEST_F(ProfileFileTest, hugeValueLineIsCutOnReadAndReplacedWhole)
     EXPECT_EQ(fileBytes(path()), "[s]\r\nk=short\r\nz=1\r\n");
 }
 
-TEST_F(ProfileFileTest, fiftyMegabyteFile)
+// A file as large as may be read is read and rewritten whole; one byte more and it
+// is no profile file of ours: defaults, and the file left as it is.
+TEST_F(ProfileFileTest, largestFileIsReadAndRewrittenAndOneByteMoreIsLeftAlone)
 {
-    std::string big;
-    big.reserve(50u << 20);
-    big += "[filler]\r\n";
+    const std::string tail = "[s]\r\nk=end\r\n";
+    std::string big = "[filler]\r\n";
     const std::string line = "entry=0123456789abcdefghijklmnopqrstuvwxyz0123456789\r\n";
-    while (big.size() < (50u << 20))
+    while (big.size() + line.size() + tail.size() + 9 <= settings::MaxProfileFileSize)
         big += line;
-    big += "[s]\r\nk=end\r\n";
+    big += std::string(settings::MaxProfileFileSize - 11 - tail.size() - big.size(), ';') + "\r\n" + tail;
     putFile(path(), big);
 
     EXPECT_EQ(readValue("s", "k", "d", 256), "end");
     ASSERT_TRUE(profile().writeString("s", "k", "new"));
     ASSERT_TRUE(profile().writeString("s", "added", "x"));
     const std::string after = fileBytes(path());
-    ASSERT_EQ(after.size(), big.size() + 9);
+    ASSERT_EQ(after.size(), settings::MaxProfileFileSize);
     EXPECT_EQ(after.compare(0, big.size() - 7, big, 0, big.size() - 7), 0);
     EXPECT_EQ(after.substr(big.size() - 7), "k=new\r\nadded=x\r\n");
+
+    putFile(path(), after + "\n");
+    EXPECT_EQ(readValue("s", "k", "d", 256), "d");
+    EXPECT_FALSE(profile().writeString("s", "k", "v"));
+    EXPECT_EQ(fileBytes(path()), after + "\n");
 }
 
 // ---- Failed writes ----

@@ -3,8 +3,12 @@
 #include "settingsfixture.h"
 
 #include "core/texts.h"
+#include "settings/profilefile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,14 +97,89 @@ TEST_F(SettingsFixture, keysOfAnotherSectionAreNotRead)
     EXPECT_EQ(settingsFile().readWindowStyle(), texts::WindowMode);
 }
 
-TEST_F(SettingsFixture, everyReadSeesTheFileAsItIsNow)
+// The file is read once: a change made to it afterwards is not seen, while the
+// program's own write is, as a view made after a view switch reads it back.
+TEST_F(SettingsFixture, fileIsReadOnceAndItsOwnWriteReadsBack)
 {
     const settings::SettingsFile file = settingsFile();
     putFile(settingsBytes({"画像表示モード=モードＡ（標準）"}));
     EXPECT_EQ(file.readDisplayMode(), texts::ModeA);
-    putFile(settingsBytes({"画像表示モード=モードＣ（最大化）"}));
-    EXPECT_EQ(file.readDisplayMode(), texts::ModeC);
+    putFile(settingsBytes({"画像表示モード=モードＣ（最大化）", "ウィンドウスタイル=フルスクリーンモード"}));
+    EXPECT_EQ(file.readDisplayMode(), texts::ModeA);
+    EXPECT_EQ(file.readWindowStyle(), texts::WindowMode);
+
+    settings::IniValues v;
+    v.visibleForm = 1;
+    v.hyouziMode = 1;
+    v.path = "/pics";
+    v.selectedImage = "a.jpg";
+    ASSERT_TRUE(file.write(v));
+    EXPECT_EQ(file.readDisplayMode(), texts::ModeB);
+    EXPECT_EQ(file.readWindowStyle(), texts::FullScreenMode);
+    EXPECT_EQ(file.readLastImage(), "a.jpg");
 }
+
+// ---- Files too large to be settings ----
+
+struct SizeCase {
+    const char *name;
+    std::uintmax_t size;   // the file, its settings at the start and zero bytes behind them
+    bool read;
+};
+
+std::ostream &operator<<(std::ostream &os, const SizeCase &c)
+{
+    return os << c.name;
+}
+
+class SettingsFileSize : public SettingsFixture, public testing::WithParamInterface<SizeCase> {};
+
+// Above the size no settings file reaches, every key gives its default and says so
+// once, and the exit's write leaves the file as it was; a sparse file of 100 GiB
+// is never taken into memory.
+TEST_P(SettingsFileSize, largerThanTheCapGivesDefaultsAndIsLeftAlone)
+{
+    const SizeCase &c = GetParam();
+    const std::string stored = settingsBytes({"画像表示モード=モードＡ（標準）"});
+    putFile(stored);
+    ASSERT_EQ(::truncate(path().c_str(), off_t(c.size)), 0);
+    const settings::SettingsFile file = settingsFile();
+
+    testing::internal::CaptureStderr();
+    const std::string mode = file.readDisplayMode();
+    const std::string style = file.readWindowStyle();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mode, c.read ? texts::ModeA : texts::ModeB);
+    EXPECT_EQ(style, texts::WindowMode);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.read ? 0 : 1) << said;
+
+    settings::IniValues v;
+    v.visibleForm = 1;
+    v.hyouziMode = 2;
+    v.path = "/pics";
+    v.selectedImage = "a.jpg";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(file.write(v), c.read);
+    const std::string saidOnWrite = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(saidOnWrite.begin(), saidOnWrite.end(), '\n'), c.read ? 0 : 1) << saidOnWrite;
+    struct stat st {};
+    ASSERT_EQ(::stat(path().c_str(), &st), 0);
+    if (!c.read) {
+        EXPECT_EQ(std::uintmax_t(st.st_size), c.size);
+        std::string start(stored.size(), '\0');
+        std::ifstream(path(), std::ios::binary).read(start.data(), std::streamsize(start.size()));
+        EXPECT_EQ(start, stored);
+    }
+}
+
+const SizeCase sizeCases[] = {
+    {"atTheCap", settings::MaxProfileFileSize, true},
+    {"oneByteAbove", settings::MaxProfileFileSize + 1, false},
+    {"sparse100GiB", std::uintmax_t(100) << 30, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsFileSize, testing::ValuesIn(sizeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Typed readers ----
 

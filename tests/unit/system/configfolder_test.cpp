@@ -46,6 +46,14 @@ TEST(UserCacheFolder, FollowsItsVariableByTheSameRules)
     EXPECT_EQ(os::userCacheFolder(nullptr, nullptr), "");
 }
 
+TEST(UserDataFolder, FollowsItsVariableByTheSameRules)
+{
+    EXPECT_EQ(os::userDataFolder("/x//data/", "/home/u"), "/x/data");
+    EXPECT_EQ(os::userDataFolder(nullptr, "/home/u"), "/home/u/.local/share");
+    EXPECT_EQ(os::userDataFolder("data", "/home/u"), "/home/u/.local/share");
+    EXPECT_EQ(os::userDataFolder(nullptr, nullptr), "");
+}
+
 mode_t permissions(const std::string &path)
 {
     struct stat info {};

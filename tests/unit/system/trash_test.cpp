@@ -1,0 +1,435 @@
+// The trash: where a file goes (home trash, a file system's own trash after its
+// checks), its information file byte for byte, free names, moves that cannot be made,
+// putting a file back, and a move killed half way.
+#include "system/trash.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t Nobody = 65534;   // the unprivileged user and group of Debian systems
+constexpr std::time_t Deleted = 1767225600;   // 2026-01-01T00:00:00 in UTC
+
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+void putFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::vector<std::string> entries(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (fs::is_directory(folder)) {
+        for (const auto &entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string info(const std::string &path)
+{
+    return "[Trash Info]\nPath=" + path + "\nDeletionDate=2026-01-01T00:00:00\n";
+}
+
+// A sandbox standing for a machine: the home folder on the root file system, and a
+// second file system mounted on mnt, as the injected mount table says.
+class TrashTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_savedTz = std::getenv("TZ") ? std::getenv("TZ") : "";
+        m_hadTz = std::getenv("TZ") != nullptr;
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        ASSERT_TRUE(fs::create_directories(root() + "/pics"));
+        ASSERT_TRUE(fs::create_directories(mnt() + "/pics"));
+    }
+    void TearDown() override
+    {
+        if (m_hadTz)
+            ::setenv("TZ", m_savedTz.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+    std::string root() const { return m_dir.path(); }
+    std::string mnt() const { return root() + "/mnt"; }
+    std::string homeTrash() const { return root() + "/home/.local/share/Trash"; }
+    std::string uid() const { return std::to_string(::geteuid()); }
+    os::Trash trash() const
+    {
+        return os::Trash(homeTrash(), core::DriveTable({"/", mnt()}), [this] { return m_now; });
+    }
+    // A picture of its own bytes at path.
+    std::string picture(const std::string &path) const
+    {
+        putFile(path, "picture " + path);
+        return path;
+    }
+
+    testsupport::TempDir m_dir;
+    std::time_t m_now = Deleted;
+    std::string m_savedTz;
+    bool m_hadTz = false;
+};
+
+// A name that is no UTF-8 goes in and comes back byte for byte; its path is recorded
+// percent-encoded, with the deletion time.
+TEST_F(TrashTest, nameThatIsNoUtf8GoesToTheHomeTrashAndComesBackByteForByte)
+{
+    const std::string name = "a\xff\xfe b%\x83\x5c.jpg";
+    const std::string path = picture(root() + "/pics/" + name);
+    os::TrashedFile trashed;
+    ASSERT_FALSE(trash().moveToTrash(path, trashed));
+
+    EXPECT_EQ(trashed.original, path);
+    EXPECT_EQ(trashed.file, homeTrash() + "/files/" + name);
+    EXPECT_EQ(trashed.info, homeTrash() + "/info/" + name + ".trashinfo");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(fileBytes(trashed.file), "picture " + path);
+    EXPECT_EQ(fileBytes(trashed.info), info(os::percentEncodedPath(root()) + "/pics/a%FF%FE%20b%25%83%5C.jpg"));
+    struct stat st {};
+    ASSERT_EQ(::stat(trashed.info.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    ASSERT_FALSE(trash().restore(trashed));
+    EXPECT_EQ(fileBytes(path), "picture " + path);
+    EXPECT_EQ(entries(homeTrash() + "/files"), std::vector<std::string>{});
+    EXPECT_EQ(entries(homeTrash() + "/info"), std::vector<std::string>{});
+}
+
+struct EncodingCase {
+    const char *name;
+    std::string path;
+    std::string encoded;
+};
+
+std::ostream &operator<<(std::ostream &os, const EncodingCase &c)
+{
+    return os << c.name;
+}
+
+class PercentEncoding : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(PercentEncoding, escapesAllButTheUnreservedBytesAndSlashes)
+{
+    EXPECT_EQ(os::percentEncodedPath(GetParam().path), GetParam().encoded);
+}
+
+const EncodingCase encodingCases[] = {
+    {"plain", "/home/u/a.jpg", "/home/u/a.jpg"},
+    {"unreservedMarks", "/a-b_c.d!e~f*g'h(i)", "/a-b_c.d!e~f*g'h(i)"},
+    {"space", "/a b", "/a%20b"},
+    {"percentSign", "/100%", "/100%25"},
+    {"reservedCharacters", "/a?b#c;d:e@f&g=h+i$j,k", "/a%3Fb%23c%3Bd%3Ae%40f%26g%3Dh%2Bi%24j%2Ck"},
+    {"utf8", "/写真", "/%E5%86%99%E7%9C%9F"},
+    {"notUtf8", "/\x80\xff", "/%80%FF"},
+    {"controlBytes", std::string("/a\nb\tc\0d", 8), "/a%0Ab%09c%00d"},
+    {"relative", "pics/a b.jpg", "pics/a%20b.jpg"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Trash, PercentEncoding, testing::ValuesIn(encodingCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A name taken in the trash, by a file or by an information file alone, gives the next
+// free one; nothing in the trash is overwritten.
+TEST_F(TrashTest, takenNamesGiveFreeOnes)
+{
+    const std::string path = root() + "/pics/a.jpg";
+    os::TrashedFile first;
+    ASSERT_FALSE(trash().moveToTrash(picture(path), first));
+    // A move under way elsewhere has claimed the second name.
+    putFile(homeTrash() + "/info/a.2.jpg.trashinfo", "claimed");
+    os::TrashedFile second;
+    putFile(path, "second");
+    ASSERT_FALSE(trash().moveToTrash(path, second));
+
+    EXPECT_EQ(first.file, homeTrash() + "/files/a.jpg");
+    EXPECT_EQ(second.file, homeTrash() + "/files/a.3.jpg");
+    EXPECT_EQ(fileBytes(first.file), "picture " + path);
+    EXPECT_EQ(fileBytes(second.file), "second");
+    EXPECT_EQ(fileBytes(homeTrash() + "/info/a.2.jpg.trashinfo"), "claimed");
+    EXPECT_EQ(entries(homeTrash() + "/info"),
+              (std::vector<std::string>{"a.2.jpg.trashinfo", "a.3.jpg.trashinfo", "a.jpg.trashinfo"}));
+
+    // Names without an extension, or only one, take the number at their end.
+    os::TrashedFile dotted;
+    const std::string hidden = root() + "/pics/.hidden";
+    ASSERT_FALSE(trash().moveToTrash(picture(hidden), dotted));
+    ASSERT_FALSE(trash().moveToTrash(picture(hidden), dotted));
+    EXPECT_EQ(dotted.file, homeTrash() + "/files/.hidden.2");
+}
+
+// ---- The trash of another file system ----
+
+struct TopCase {
+    const char *name;
+    std::function<void(const std::string &top, const std::string &uid)> prepare;
+    std::string trash;   // where the file goes, under the top; "" when it is refused
+    bool needsRoot;
+};
+
+std::ostream &operator<<(std::ostream &os, const TopCase &c)
+{
+    return os << c.name;
+}
+
+class TopTrash : public TrashTest, public testing::WithParamInterface<TopCase> {};
+
+TEST_P(TopTrash, isTheAdministratorsWhenItPassesItsChecksElseTheUsersOwn)
+{
+    const TopCase &c = GetParam();
+    if (c.needsRoot && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    c.prepare(mnt(), uid());
+    const std::string path = picture(mnt() + "/pics/a b.jpg");
+    os::TrashedFile trashed;
+    const std::error_code error = trash().moveToTrash(path, trashed);
+    if (c.trash.empty()) {
+        EXPECT_EQ(error, os::TrashRefused::NoTrash);
+        EXPECT_EQ(fileBytes(path), "picture " + path);
+        return;
+    }
+    ASSERT_FALSE(error) << error.message();
+    std::string trashFolder = c.trash;
+    trashFolder.replace(trashFolder.find("UID"), 3, uid());
+    EXPECT_EQ(trashed.file, mnt() + "/" + trashFolder + "/files/a b.jpg");
+    EXPECT_EQ(fileBytes(trashed.file), "picture " + path);
+    // The path from the top of the file system, so that it may be mounted elsewhere.
+    EXPECT_EQ(fileBytes(trashed.info), info("pics/a%20b.jpg"));
+    EXPECT_EQ(entries(homeTrash()), std::vector<std::string>{});
+}
+
+const TopCase topCases[] = {
+    {"noAdministratorsTrash", [](const std::string &, const std::string &) {}, ".Trash-UID", false},
+    {"administratorsStickyTrash",
+     [](const std::string &top, const std::string &) {
+         fs::create_directory(top + "/.Trash");
+         ::chmod((top + "/.Trash").c_str(), 01777);
+     },
+     ".Trash/UID", false},
+    {"administratorsTrashWithoutStickyBit",
+     [](const std::string &top, const std::string &) {
+         fs::create_directory(top + "/.Trash");
+         ::chmod((top + "/.Trash").c_str(), 0777);
+     },
+     ".Trash-UID", false},
+    {"administratorsTrashIsALink",
+     [](const std::string &top, const std::string &) {
+         fs::create_directory(top + "/elsewhere");
+         ::chmod((top + "/elsewhere").c_str(), 01777);
+         fs::create_directory_symlink("elsewhere", top + "/.Trash");
+     },
+     ".Trash-UID", false},
+    {"usersFolderInItBelongsToAnother",
+     [](const std::string &top, const std::string &uid) {
+         fs::create_directory(top + "/.Trash");
+         ::chmod((top + "/.Trash").c_str(), 01777);
+         fs::create_directory(top + "/.Trash/" + uid);
+         ::chown((top + "/.Trash/" + uid).c_str(), Nobody, Nobody);
+     },
+     ".Trash-UID", true},
+    {"usersTrashIsALink",
+     [](const std::string &top, const std::string &uid) {
+         fs::create_directory(top + "/mine");
+         fs::create_directory_symlink("mine", top + "/.Trash-" + uid);
+     },
+     "", false},
+    {"usersTrashIsAFile",
+     [](const std::string &top, const std::string &uid) { putFile(top + "/.Trash-" + uid, "x"); }, "", false},
+    {"usersTrashBelongsToAnother",
+     [](const std::string &top, const std::string &uid) {
+         fs::create_directory(top + "/.Trash-" + uid);
+         ::chown((top + "/.Trash-" + uid).c_str(), Nobody, Nobody);
+     },
+     "", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Trash, TopTrash, testing::ValuesIn(topCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Moves that cannot be made ----
+
+// Runs the step as an unprivileged user, whom permissions bind: in a child process as
+// Nobody when we are root, else here. True when the step returned true.
+bool unprivileged(const std::function<bool()> &step)
+{
+    if (::geteuid() != 0)
+        return step();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 && step();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file system whose top takes no trash, a folder the file may not leave, a path on
+// no mounted file system: the file stays, and no information file is left.
+TEST_F(TrashTest, unusableTrashLeavesTheFileWhereItIs)
+{
+    ASSERT_EQ(::chmod(root().c_str(), 0755), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(mnt().c_str(), Nobody, Nobody), 0);
+        ASSERT_EQ(::chown(root().c_str(), Nobody, Nobody), 0);
+    }
+    const std::string onMount = picture(mnt() + "/pics/a.jpg");
+    const std::string shut = root() + "/shut";
+    ASSERT_TRUE(fs::create_directory(shut));
+    const std::string inShut = picture(shut + "/b.jpg");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(shut.c_str(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(::chmod(mnt().c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(shut.c_str(), 0555), 0);
+
+    EXPECT_TRUE(unprivileged([&] {
+        os::TrashedFile trashed;
+        return trash().moveToTrash(onMount, trashed) == os::TrashRefused::NoTrash
+               && trash().moveToTrash(inShut, trashed) == std::errc::permission_denied;
+    }));
+    ::chmod(mnt().c_str(), 0755);
+    ::chmod(shut.c_str(), 0755);
+    EXPECT_EQ(fileBytes(onMount), "picture " + onMount);
+    EXPECT_EQ(fileBytes(inShut), "picture " + inShut);
+    EXPECT_EQ(entries(homeTrash() + "/info"), std::vector<std::string>{});
+    EXPECT_EQ(entries(mnt()), std::vector<std::string>{"pics"});
+
+    os::TrashedFile trashed;
+    const os::Trash nowhere(homeTrash(), core::DriveTable({mnt()}), [] { return Deleted; });
+    EXPECT_EQ(nowhere.moveToTrash(picture(root() + "/pics/c.jpg"), trashed), os::TrashRefused::NoTrash);
+    EXPECT_TRUE(fs::exists(root() + "/pics/c.jpg"));
+}
+
+// ---- Putting back ----
+
+TEST_F(TrashTest, putBackNeverOverwritesAndNeedsItsFolder)
+{
+    const std::string path = picture(root() + "/pics/a.jpg");
+    os::TrashedFile trashed;
+    ASSERT_FALSE(trash().moveToTrash(path, trashed));
+    putFile(path, "newcomer");
+    EXPECT_EQ(trash().restore(trashed), os::TrashRefused::PlaceTaken);
+    EXPECT_EQ(fileBytes(path), "newcomer");
+    EXPECT_EQ(fileBytes(trashed.file), "picture " + path);
+    EXPECT_TRUE(fs::exists(trashed.info));
+
+    fs::remove_all(root() + "/pics");
+    EXPECT_EQ(trash().restore(trashed), os::TrashRefused::FolderGone);
+    EXPECT_TRUE(fs::exists(trashed.file));
+    EXPECT_TRUE(fs::exists(trashed.info));
+
+    ASSERT_TRUE(fs::create_directory(root() + "/pics"));
+    ASSERT_FALSE(trash().restore(trashed));
+    EXPECT_EQ(fileBytes(path), "picture " + path);
+    EXPECT_FALSE(fs::exists(trashed.info));
+}
+
+// ---- A move killed half way ----
+
+// From here on this process is killed when it renames a file. False where the filter
+// is not written for this machine.
+bool dieOnRename()
+{
+#if defined(__x86_64__)
+    constexpr __u32 arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr __u32 arch = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef __NR_rename
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rename, 3, 0),
+#else
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat, 3, 0),
+#endif
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+           && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+}
+
+// Killed between the information file and the rename: the picture stays where it was,
+// with at most an information file of no file in the trash, which a later move
+// removes once no move could still be on its way.
+TEST_F(TrashTest, moveKilledBeforeTheRenameLeavesThePictureAndAnOrphanThatGoesLater)
+{
+    const std::string path = picture(root() + "/pics/a.jpg");
+    m_now = std::time(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!dieOnRename())
+            ::_exit(2);
+        os::TrashedFile trashed;
+        trash().moveToTrash(path, trashed);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << "no system call filter for this machine";
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << "the move never came to its rename";
+    EXPECT_EQ(fileBytes(path), "picture " + path);
+    EXPECT_EQ(entries(homeTrash() + "/files"), std::vector<std::string>{});
+    EXPECT_EQ(entries(homeTrash() + "/info"), std::vector<std::string>{"a.jpg.trashinfo"});
+
+    // Too fresh to tell from a move under way: it stays, and claims its name.
+    os::TrashedFile trashed;
+    ASSERT_FALSE(trash().moveToTrash(path, trashed));
+    EXPECT_EQ(trashed.file, homeTrash() + "/files/a.2.jpg");
+    EXPECT_EQ(entries(homeTrash() + "/info"), (std::vector<std::string>{"a.2.jpg.trashinfo", "a.jpg.trashinfo"}));
+
+    m_now += os::Trash::OrphanAge;
+    ASSERT_FALSE(trash().moveToTrash(picture(root() + "/pics/b.jpg"), trashed));
+    EXPECT_EQ(entries(homeTrash() + "/info"), (std::vector<std::string>{"a.2.jpg.trashinfo", "b.jpg.trashinfo"}));
+    EXPECT_EQ(entries(homeTrash() + "/files"), (std::vector<std::string>{"a.2.jpg", "b.jpg"}));
+}
+
+} // namespace
