@@ -9,12 +9,15 @@
 #include "qt/qtpopupmenu.h"
 #include "qt/x11displayprofile.h"
 #include "system/configfolder.h"
+#include "system/desktoptrash.h"
 #include "system/mounts.h"
 #include "system/processfolders.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <ctime>
 
 namespace qt {
 
@@ -76,8 +79,11 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture)
         pictures->keepShownPictureIn(cache + "/" + texts::CommandName);
     if (firstPicture)
         pictures->prepare(firstPicture(programFolder), QSize(screen.widthPx, screen.heightPx));
-    return core::Environment(screen, os::systemDrives(), programFolder,
-                             std::make_shared<QtBackend>(std::move(pictures), true));
+    core::Environment env(screen, os::systemDrives(), programFolder,
+                          std::make_shared<QtBackend>(std::move(pictures), true));
+    env.setTrash(std::make_shared<os::DesktopTrash>(
+        os::Trash(os::homeTrashFolder(), os::systemDrives(), [] { return std::time(nullptr); })));
+    return env;
 }
 
 } // namespace qt

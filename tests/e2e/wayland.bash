@@ -80,7 +80,8 @@ launch() {
   local copy
   copy="$(user_copy "$program")"
   chown -R "$e2e_user" "$work"
-  "${as_user[@]}" "$copy" "$@" > viewer.log 2>&1 &
+  # Ctrl+C's and Ctrl+\'s signals reach it as from a terminal, as in x11.bash.
+  ( trap - INT QUIT; exec "${as_user[@]}" "$copy" "$@" ) > viewer.log 2>&1 &
   pid=$!
 }
 
@@ -152,3 +153,5 @@ grab_device() { grim -t ppm - | convert ppm:- -crop "$3x$4+$1+$2" +repage -depth
 
 # set_scale RATIO: the output's scale from now on
 set_scale() { swaymsg output HEADLESS-1 scale "$1" > /dev/null; }
+
+key_hold() { wtype -P "$1" -s "$(awk -v s="$2" 'BEGIN { print int(s * 1000) }')" -p "$1"; }

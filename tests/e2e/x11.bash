@@ -70,3 +70,6 @@ place_window() { xdotool windowmove --sync "$1" "$2" "$3"; }
 # grab_device X Y WIDTH HEIGHT FORMAT: as grab, in the screen's device pixels, which are
 # the X screen's own
 grab_device() { grab "$@"; }
+
+# key_hold KEY SECONDS: a key held down that long, repeating as the keyboard repeats
+key_hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
