@@ -5,6 +5,7 @@
 #include "settings/profilefile.h"
 #include "settings/profiletext.h"
 #include "core/texts.h"
+#include "system/filereplace.h"
 
 #include <iostream>
 #include <vector>
@@ -117,8 +118,12 @@ bool SettingsFile::write(const IniValues &values) const
         section ? ProfileFile(m_filePath).writeStrings(*section, e.entries(), &written)
                 : std::make_error_code(std::errc::invalid_argument);
     if (error) {
-        std::cerr << texts::CommandName << ": the settings could not be saved in " << m_filePath
-                  << ": " << error.message() << '\n';
+        // Whose file or link it is does not change within a run: said once.
+        const bool refused = error.category() == make_error_code(os::WriteRefused::FileOfAnotherUser).category();
+        if (!refused || !m_refusalSaid)
+            std::cerr << texts::CommandName << ": the settings could not be saved in " << m_filePath
+                      << ": " << error.message() << '\n';
+        m_refusalSaid = m_refusalSaid || refused;
         return false;
     }
     // A view made after this write reads what it wrote, without reading the file again.

@@ -58,7 +58,8 @@ public:
     // written to the file at once. A key whose value the file cannot carry keeps
     // what the file held; the folder and the image go together (see the write).
     // False when a key was left out or the file could not be written, which is
-    // also said on stderr. Callers may ignore the result.
+    // also said on stderr; a write refused for the file's owner or a link's is
+    // said once only. Callers may ignore the result.
     bool write(const IniValues &values) const;
 
     // Bytes a read takes of a value, the closing zero byte included.
@@ -71,6 +72,7 @@ private:
 
     std::string m_filePath;
     mutable std::optional<std::string> m_content;
+    mutable bool m_refusalSaid = false;
 };
 
 } // namespace settings

@@ -292,7 +292,7 @@ private:
 
     std::string m_folder;
     std::string m_target;
-    mode_t m_mode;   // made with, narrowed by the umask
+    mode_t m_mode;   // made with, as the umask narrows it
     int m_fd = -1;
     std::string m_name;   // the name in the folder while the file has one
 };
@@ -303,9 +303,9 @@ enum class TempResult { Replaced, InPlaceNeeded, Failed };
 TempResult replaceThroughTemp(const std::string &target, const FileContent &content,
                               const struct stat *old, std::error_code &error)
 {
-    // Made with no more permission than the file will have, so that no other user
-    // can open it in the moment before its mode is set.
-    const mode_t mode = old ? old->st_mode & 0777 : NewFileMode;
+    // Made for the user alone, whatever group and mode it is given next, so that no
+    // other user can open it and keep reading it before then.
+    const mode_t mode = old ? old->st_mode & S_IRWXU : NewFileMode;
     // Unnamed first; a file system without unnamed files or without a way to name
     // them takes a named one.
     for (const bool unnamed : {true, false}) {

@@ -39,9 +39,10 @@ std::error_code make_error_code(WriteRefused reason);
 // other hard links, when its group cannot be given to a new file, or when only the
 // file, not its folder, may be written. No temporary file outlives the call; where
 // the file system allows, it has no name while the content is written, so a kill
-// then leaves nothing behind either, and a named one is made with the file's final
-// mode. Only a kill in the instant between naming it and the rename leaves it; the
-// next write removes the temporary files of this file whose writers have ended.
+// then leaves nothing behind either, and a named one is made for the user alone
+// until it has the file's group and mode. Only a kill in the instant between naming
+// it and the rename leaves it; the next write removes the temporary files of this
+// file whose writers have ended.
 std::error_code replaceFileContent(const std::string &path, const FileContent &content);
 
 } // namespace os

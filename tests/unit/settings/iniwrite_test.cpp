@@ -365,6 +365,31 @@ TEST_F(SettingsFixture, diskFullDuringTheExitLeavesEveryKeyAsItWas)
     EXPECT_EQ(entries, std::vector<std::string>{"ぴとりかの設定.ini"});
 }
 
+// Another user's settings file is read but never written, however often the program
+// writes (a view switch, then the exit); saying so once is enough.
+TEST_F(SettingsFixture, fileOfAnotherUserIsLeftAloneAndSaidOnce)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the file to another user";
+    }
+    constexpr uid_t Nobody = 65534;
+    const std::string before = settingsBytes({"画像表示モード=モードＣ（最大化）"});
+    putFile(before);
+    ASSERT_EQ(::chown(path().c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chmod(path().c_str(), 0666), 0);
+    const settings::SettingsFile file = settingsFile();
+    EXPECT_EQ(file.readDisplayMode(), texts::ModeC);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.write(windowedValues()));
+    EXPECT_FALSE(file.write(windowedValues()));
+    const std::vector<std::string> said = linesOf(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("another user"), std::string::npos) << said[0];
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(file.readDisplayMode(), texts::ModeC);
+}
+
 TEST_F(SettingsFixture, folderStandingAsSettingsFileFailsAndReadsDefaults)
 {
     std::filesystem::create_directory(path());

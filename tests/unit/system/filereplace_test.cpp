@@ -160,10 +160,10 @@ bool withoutUnnamedFilesDieOnModeChange()
            && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
 }
 
-// Where a temporary file must have a name while it is written, it is made with the
-// file's own mode: a writer stopped before it sets the mode leaves no file that
-// another user could open and go on reading.
-TEST_F(ReplaceTest, namedTemporaryFileIsMadeWithTheFilesMode)
+// Where a temporary file must have a name while it is written, it is made for the
+// user alone: a writer stopped before it sets the mode leaves no file that another
+// user could open and go on reading.
+TEST_F(ReplaceTest, namedTemporaryFileIsMadeForTheUserAlone)
 {
     putFile(path(), "old");
     ASSERT_EQ(::chmod(path().c_str(), 0600), 0);
