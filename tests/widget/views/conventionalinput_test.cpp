@@ -3,8 +3,11 @@
 
 #include "viewharness.h"
 
+#include <QKeyEvent>
+#include <QLabel>
 #include <QWheelEvent>
 
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -192,6 +195,68 @@ TEST_P(AddedInput, TheWheelOverAListScrollsTheListOnly)
     AddedInputRig::turnWheel(rig.folderWidget()->viewport(), -120);
     EXPECT_EQ(rig.selected(), "b.jpg");
     EXPECT_TRUE(rig.showing("b.jpg"));
+}
+
+// A trash that moves nothing on disk: it answers as it is told and keeps what it was asked.
+struct ToldTrash : core::Trash {
+    core::TrashOutcome moveToTrash(const std::string &path) override
+    {
+        asked.push_back(path);
+        if (refusal == core::TrashRefusal::None)
+            moved.push_back(path);
+        return {refusal, path};
+    }
+    core::TrashOutcome putBack() override
+    {
+        if (moved.empty())
+            return {core::TrashRefusal::NothingToPutBack, {}};
+        const std::string back = moved.back();
+        moved.pop_back();
+        return {core::TrashRefusal::None, back};
+    }
+    core::TrashRefusal refusal = core::TrashRefusal::None;
+    std::vector<std::string> asked, moved;
+};
+
+// Delete moves the picture on screen, once per press however long the key is held, and
+// shows the next; Ctrl+Z brings it back; a refusal keeps it and says why; a list that has
+// the keyboard keeps Delete.
+TEST_P(AddedInput, DeleteMovesThePictureOnScreenAndCtrlZPutsItBack)
+{
+    AddedInputRig rig(GetParam());
+    auto trash = std::make_shared<ToldTrash>();
+    rig.box.env->setTrash(trash);
+    const std::string b = rig.photos() + "/b.jpg";
+
+    rig.pressKey(Qt::Key_Delete);
+    EXPECT_EQ(trash->asked, std::vector<std::string>{b});
+    EXPECT_EQ(viewtest::entries(*rig.c().List1), (std::vector<std::string>{"a.jpg", "c.jpg"}));
+    EXPECT_TRUE(rig.showing("c.jpg"));
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(rig.form()->focusWidget() ? rig.form()->focusWidget() : rig.form(), &repeat);
+    EXPECT_EQ(trash->asked.size(), 1u);
+
+    rig.pressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(viewtest::entries(*rig.c().List1), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(rig.selected(), "b.jpg");
+    EXPECT_TRUE(rig.showing("b.jpg"));
+
+    trash->refusal = core::TrashRefusal::NotPermitted;
+    rig.pressKey(Qt::Key_Delete);
+    EXPECT_EQ(viewtest::entries(*rig.c().List1).size(), 3u);
+    EXPECT_TRUE(rig.showing("b.jpg"));
+    const QLabel *notice = nullptr;
+    for (const QLabel *label : rig.form()->findChildren<QLabel *>())
+        notice = label->isVisible() && label->text() == texts::NotMovedNotPermitted ? label : notice;
+    ASSERT_NE(notice, nullptr);
+    rig.pressKey(Qt::Key_Right);   // the next input takes the notice away
+    EXPECT_FALSE(notice->isVisible());
+
+    rig.moveOver(rig.form(), rig.state().ListEdge);
+    rig.c().List1->setFocus();
+    ASSERT_TRUE(rig.c().List1->hasFocus());
+    rig.pressKey(Qt::Key_Delete);
+    EXPECT_EQ(trash->asked.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothViews, AddedInput, bothViews,
