@@ -1,6 +1,7 @@
 // The trash: where a file goes (home trash, a file system's own trash after its
 // checks), its information file byte for byte, free names, moves that cannot be made,
 // putting a file back, and a move killed half way.
+#include "system/desktoptrash.h"
 #include "system/trash.h"
 #include "support/tempdir.h"
 
@@ -430,6 +431,34 @@ TEST_F(TrashTest, moveKilledBeforeTheRenameLeavesThePictureAndAnOrphanThatGoesLa
     ASSERT_FALSE(trash().moveToTrash(picture(root() + "/pics/b.jpg"), trashed));
     EXPECT_EQ(entries(homeTrash() + "/info"), (std::vector<std::string>{"a.2.jpg.trashinfo", "b.jpg.trashinfo"}));
     EXPECT_EQ(entries(homeTrash() + "/files"), (std::vector<std::string>{"a.2.jpg", "b.jpg"}));
+}
+
+// The views' trash puts back the moves of a run most recent first; one that cannot go
+// back stays to be put back, and nothing is overwritten.
+TEST_F(TrashTest, theRunsMovesComeBackMostRecentFirst)
+{
+    os::DesktopTrash desk(trash());
+    const std::string a = picture(root() + "/pics/a.jpg");
+    const std::string b = picture(root() + "/pics/b.jpg");
+    ASSERT_TRUE(desk.moveToTrash(a).done());
+    ASSERT_TRUE(desk.moveToTrash(b).done());
+    EXPECT_EQ(desk.moveToTrash(root() + "/pics/gone.jpg").refusal, core::TrashRefusal::Gone);
+
+    putFile(b, "another picture");
+    const core::TrashOutcome taken = desk.putBack();
+    EXPECT_EQ(taken.refusal, core::TrashRefusal::NameTaken);
+    EXPECT_EQ(taken.path, b);
+    EXPECT_EQ(fileBytes(b), "another picture");
+    ASSERT_TRUE(fs::remove(b));
+
+    const core::TrashOutcome first = desk.putBack();
+    EXPECT_TRUE(first.done());
+    EXPECT_EQ(first.path, b);
+    EXPECT_EQ(fileBytes(b), "picture " + b);
+    EXPECT_EQ(desk.putBack().path, a);
+    EXPECT_EQ(fileBytes(a), "picture " + a);
+    EXPECT_EQ(desk.putBack().refusal, core::TrashRefusal::NothingToPutBack);
+    EXPECT_EQ(entries(homeTrash() + "/info"), std::vector<std::string>{});
 }
 
 } // namespace
