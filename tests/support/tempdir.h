@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -16,6 +18,22 @@ inline bool touch(const std::string &path)
 {
     const int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
     return fd >= 0 && close(fd) == 0;
+}
+
+// A file's bytes, "" when it cannot be read.
+inline std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+// Writes a file anew with the given bytes.
+inline void putFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 class TempDir {

@@ -25,19 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using settings::ProfileFile;
 
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
-}
-
-void putFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
+using testsupport::fileBytes;
+using testsupport::putFile;
 
 std::vector<std::string> folderEntries(const std::string &folder)
 {

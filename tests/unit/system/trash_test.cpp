@@ -35,19 +35,8 @@ namespace fs = std::filesystem;
 constexpr uid_t Nobody = 65534;   // the unprivileged user and group of Debian systems
 constexpr std::time_t Deleted = 1767225600;   // 2026-01-01T00:00:00 in UTC
 
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
-}
-
-void putFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
+using testsupport::fileBytes;
+using testsupport::putFile;
 
 std::vector<std::string> entries(const std::string &folder)
 {
