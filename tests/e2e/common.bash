@@ -44,6 +44,13 @@ start_viewer() {
   [ -n "$window" ] || fail "no window"
 }
 
+# area_centre: wx, wy, the window's place, and cx, cy, the centre of the display area of
+# a windowed view 9000 x 6000 twips at 15 twips per pixel (5895 x 5610 twips)
+area_centre() {
+  read -r wx wy _ _ <<< "$(window_rect "$window")"
+  cx=$((wx + 196)); cy=$((wy + 187))
+}
+
 # wait_until COMMAND...: waits up to 10 s for the command to succeed
 wait_until() {
   for _ in $(seq 100); do

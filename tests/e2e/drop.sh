@@ -12,8 +12,7 @@ solid other/red.jpg '#ff0000' 320x240
 settings "ウィンドウスタイル=ウィンドウモード" "最後に見たフォルダ=$work/pics*" \
   "ウィンドウの幅=9000" "ウィンドウの高さ=6000" "ウィンドウの上端=1500" "ウィンドウの左端=3000"
 start_viewer
-read -r wx wy _ _ <<< "$(window_rect "$window")"
-cx=$((wx + 196)); cy=$((wy + 187))
+area_centre
 wait_pixel "$cx" "$cy" "0,0,255"
 
 "${as_user[@]}" "$(user_copy "$dragsource")" "$work/other/red.jpg" "$work/pics/blue.jpg" > dragsource.log 2>&1 &

@@ -19,8 +19,7 @@ blue="0,0,255"; green="0,255,0"; red="255,0,0"; yellow="255,255,0"
 
 start_viewer
 # The centre of the windowed view's display area, as in windowed.sh.
-read -r wx wy _ _ <<< "$(window_rect "$window")"
-cx=$((wx + 196)); cy=$((wy + 187))
+area_centre
 wait_pixel "$cx" "$cy" "$green"
 mouse_move "$cx" "$cy"
 

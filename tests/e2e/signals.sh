@@ -17,8 +17,7 @@ stored=("ウィンドウスタイル=ウィンドウモード" "画像表示モ�
 start_stepped() {
   settings "${stored[@]}"
   start_viewer
-  read -r wx wy _ _ <<< "$(window_rect "$window")"
-  cx=$((wx + 196)); cy=$((wy + 187))
+  area_centre
   wait_pixel "$cx" "$cy" "0,0,255"
   mouse_move "$cx" "$cy"
   key space

@@ -19,8 +19,7 @@ settings "ウィンドウスタイル=ウィンドウモード" "画像表示モ
   "ウィンドウの幅=9000" "ウィンドウの高さ=6000" "ウィンドウの上端=1500" "ウィンドウの左端=3000"
 
 start_viewer
-read -r wx wy _ _ <<< "$(window_rect "$window")"
-cx=$((wx + 196)); cy=$((wy + 187))
+area_centre
 wait_pixel "$cx" "$cy" "$green"
 mouse_move "$cx" "$cy"
 

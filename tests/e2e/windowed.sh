@@ -27,7 +27,7 @@ case "${E2E_PLATFORM:-x11}" in
 esac
 
 # The display area is 5895 x 5610 twips; its centre shows the remembered picture.
-cx=$((wx + 196)); cy=$((wy + 187))
+area_centre
 wait_pixel "$cx" "$cy" "0,255,0"
 title="$(window_title "$window")"
 [ "$title" = "ぴとりか $work/pics -green.jpg-" ] || fail "caption: $title"
