@@ -11,6 +11,8 @@ if [ "${1:-}" = "--test" ]; then
   # toolkit's Wayland plugin, a screen grabber, a virtual keyboard, the client library
   # for the tests' virtual pointer, and jq to read the compositor's window tree.
   packages+=(sway xwayland qt6-wayland grim wtype libwayland-dev jq)
+  # The fuzz targets are built (not run) by the test command, with clang's libFuzzer.
+  packages+=(clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
