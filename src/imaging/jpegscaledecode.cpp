@@ -5,6 +5,7 @@
 #include "imaging/picturedecode.h"
 #include "imaging/resample.h"
 #include "system/descriptor.h"
+#include "system/regularfile.h"
 
 #include <cstdio>   // the JPEG library's header needs FILE
 
@@ -293,7 +294,7 @@ std::optional<Outcome> decodeFile(const std::string &file, QSize size, Target ta
                                   const std::atomic<bool> *cancel)
 {
     const JpegLibrary &lib = JpegLibrary::instance();
-    const os::Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    const os::Descriptor fd(os::openRegularFile(file));
     if (fd.get() < 0)
         return std::nullopt;
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);

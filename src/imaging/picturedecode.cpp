@@ -5,14 +5,13 @@
 #include "imaging/resample.h"
 #include "system/descriptor.h"
 #include "system/memorypages.h"
+#include "system/regularfile.h"
 
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QTransform>
-
-#include <fcntl.h>
 
 #include <cstdint>
 #include <optional>
@@ -62,12 +61,12 @@ QByteArray contentFormat(QFile &device, const std::string &name)
     return format;
 }
 
-// A file opened by the bytes of its name: the toolkit's file names are text, which a
-// name that is not UTF-8 does not survive. Its descriptor is closed here, not inside
+// A regular file opened by the bytes of its name (os::openRegularFile): the toolkit's
+// file names are text, which a name that is not UTF-8 does not survive. Its descriptor is closed here, not inside
 // the toolkit, where a thread checker cannot see it released for reuse.
 class FileByName {
 public:
-    explicit FileByName(const std::string &name) : m_fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC))
+    explicit FileByName(const std::string &name) : m_fd(os::openRegularFile(name))
     {
         m_open = m_fd.get() >= 0 && m_file.open(m_fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
     }
