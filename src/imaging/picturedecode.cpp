@@ -14,6 +14,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -201,6 +202,9 @@ PictureSource readPictureSource(const std::string &file)
         return source;
 
     QSize size = reader.size();
+    // A bitmap stored top-down gives its height as the header has it, negative.
+    if (*format == PictureFormat::Bmp)
+        size.setHeight(std::abs(size.height()));
     int index = 0;
     if (*format == PictureFormat::Ico) {
         // An icon file holds several images; show the largest.
