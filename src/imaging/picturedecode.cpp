@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -80,6 +83,22 @@ private:
     QFile m_file;
     bool m_open = false;
 };
+
+// How many entries an icon file's directory can hold: it lists them after a header,
+// an entry each, up to where the first entry's image begins (or the file ends). The
+// header's count can claim more, which are not entries but its claim.
+int icoEntriesHeld(QFile &device)
+{
+    constexpr qint64 HeaderBytes = 6, EntryBytes = 16, ImageOffsetAt = 12;
+    qint64 directoryEnd = device.size();
+    std::uint8_t first[HeaderBytes + EntryBytes];
+    if (::pread(device.handle(), first, sizeof first, 0) == ssize_t(sizeof first)) {
+        const std::uint8_t *offset = first + HeaderBytes + ImageOffsetAt;
+        directoryEnd = std::min<qint64>(directoryEnd, qint64(offset[0]) | qint64(offset[1]) << 8
+                                                          | qint64(offset[2]) << 16 | qint64(offset[3]) << 24);
+    }
+    return int(std::max<qint64>(0, (directoryEnd - HeaderBytes) / EntryBytes));
+}
 
 const ColourTransforms &srgbDisplay()
 {
@@ -209,7 +228,7 @@ PictureSource readPictureSource(const std::string &file)
     if (*format == PictureFormat::Ico) {
         // An icon file holds several images; show the largest.
         long long best = -1;
-        const int images = reader.imageCount();
+        const int images = std::min(reader.imageCount(), icoEntriesHeld(device));
         for (int i = 0; i < images; ++i) {
             if (!reader.jumpToImage(i))
                 continue;

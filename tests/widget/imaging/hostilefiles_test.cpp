@@ -5,10 +5,12 @@
 #include "imaging/picturedecode.h"
 #include "support/imagefixtures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -45,5 +47,41 @@ INSTANTIATE_TEST_SUITE_P(Shapes, HostileFiles, ::testing::ValuesIn(fixtures::hos
                              }
                              return name;
                          });
+
+// Read calls this process has made so far, as the kernel counts them.
+long long readCalls()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    long long value = 0;
+    while (io >> field >> value) {
+        if (field == "syscr:")
+            return value;
+    }
+    return -1;
+}
+
+TEST(HostileIcon, CountBeyondItsDirectoryIsNotWalked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("many.ico");
+    ASSERT_TRUE(fixtures::writeIco(path, {fixtures::quarters(4, 4, Qt::red, Qt::green, Qt::blue, Qt::white)}));
+    // The header claims the most entries a count can say; the file holds one.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(4));
+    ASSERT_EQ(file.write("\xFF\xFF", 2), 2);
+    file.close();
+
+    const long long before = readCalls();
+    ASSERT_GE(before, 0);
+    const imaging::PictureSource source = imaging::readPictureSource(path.toStdString());
+    // Each entry looked at costs reads; a few hundred cover the one held and the toolkit's own.
+    constexpr long long ReadsForOneEntry = 500;
+    EXPECT_LT(readCalls() - before, ReadsForOneEntry);
+    ASSERT_FALSE(source.isNull());
+    EXPECT_EQ(imaging::pictureSize(source), QSize(4, 4));
+}
 
 } // namespace
