@@ -20,6 +20,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -298,12 +299,16 @@ std::optional<Outcome> decodeFile(const std::string &file, QSize size, Target ta
     if (fd.get() < 0)
         return std::nullopt;
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    std::vector<JOCTET> block(ReadBlock);
+    // A block no larger than the file, and not cleared: every byte of it is read into.
+    struct stat info;
+    const std::size_t capacity = ::fstat(fd.get(), &info) == 0 && info.st_size > 0
+        ? std::min(ReadBlock, std::size_t(info.st_size)) : ReadBlock;
+    const std::unique_ptr<JOCTET[]> block(new JOCTET[capacity]);
     Source source{};
     source.fd = fd.get();
     source.cancel = cancel;
-    source.buffer = block.data();
-    source.capacity = block.size();
+    source.buffer = block.get();
+    source.capacity = capacity;
     source.pub.init_source = initSource;
     source.pub.fill_input_buffer = fillInput;
     source.pub.skip_input_data = skipInput;
