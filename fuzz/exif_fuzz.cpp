@@ -41,6 +41,12 @@ const QByteArray &pictureAfterStart()
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::quietToolkit();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::size_t payload = std::min(size, MaxSegment - sizeof ExifTag);

@@ -1,5 +1,7 @@
 #include "fuzzfile.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -26,6 +28,11 @@ void failure(const char *target, const char *what)
 {
     std::fprintf(stderr, "%s: %s\n", target, what);
     std::abort();
+}
+
+void quietToolkit()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 }
 
 std::string putFile(const std::string &name, const std::uint8_t *data, std::size_t size)

@@ -11,6 +11,10 @@ namespace fuzz {
 // Aborts the run with a message: a property the target checks does not hold.
 [[noreturn]] void failure(const char *target, const char *what);
 
+// Silences the toolkit's warnings about damaged pictures, which would otherwise
+// flood the output and slow the runs.
+void quietToolkit();
+
 // Replaces the file of this name in the work folder with the bytes; its path.
 std::string putFile(const std::string &name, const std::uint8_t *data, std::size_t size);
 

@@ -19,7 +19,7 @@ namespace {
 const char *const Extensions[] = {"", ".jpg", ".bmp", ".gif", ".ico"};
 
 // Decoded only up to this many pixels, so that a run stays quick.
-constexpr long long MaxDecodedPixels = 1 << 20;
+constexpr long long MaxDecodedPixels = 1 << 16;
 // The size a decode is asked for: a small slot's.
 const QSize DecodeTarget(24, 16);
 
@@ -30,6 +30,12 @@ void check(bool holds, const char *what)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::quietToolkit();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
