@@ -136,9 +136,9 @@ std::optional<KeptPicture> readKeptPicture(int fd, long long length, const Pictu
     KeptPicture kept;
     kept.key = current;
     kept.key.size = QSize(header.width, header.height);
-    if (current.bytes < 0 || current.bytes != header.bytes || current.modifiedNs != header.modifiedNs
-        || current.changedNs != header.changedNs || current.device != header.device
-        || current.inode != header.inode)
+    const PictureKey then{current.file, kept.key.size, header.bytes, header.modifiedNs, header.changedNs,
+                          header.device, header.inode};
+    if (current.bytes < 0 || !current.sameStamp(then))
         return std::nullopt;
     kept.colours = colours;
     kept.image = picturePrepared(kept.key.size, QImage::Format(header.format));
