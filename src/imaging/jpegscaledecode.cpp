@@ -122,6 +122,7 @@ struct Source {
     const std::atomic<bool> *cancel;
     JOCTET *buffer;
     std::size_t capacity;
+    bool ended;   // the file gave no more bytes: an end marker stands in for the rest
 };
 
 struct Errors {
@@ -142,14 +143,17 @@ boolean fillInput(j_decompress_ptr cinfo)
     Source *src = reinterpret_cast<Source *>(cinfo->src);
     if (src->cancel && *src->cancel)
         ERREXIT(cinfo, JERR_FILE_READ);
-    ssize_t n;
-    do {
+    ssize_t n = 0;
+    while (!src->ended) {
         n = ::read(src->fd, src->buffer, src->capacity);
-    } while (n < 0 && errno == EINTR);
+        if (n >= 0 || errno != EINTR)
+            break;
+    }
     if (n <= 0) {
         // A damaged or cut file: end it here, as the decoder advises; what was
         // decoded so far stays, the rest comes out flat.
         WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->ended = true;
         src->pub.next_input_byte = FakeEnd;
         src->pub.bytes_in_buffer = sizeof FakeEnd;
         return TRUE;
@@ -165,6 +169,10 @@ void skipInput(j_decompress_ptr cinfo, long count)
     while (count > long(src->pub.bytes_in_buffer)) {
         count -= long(src->pub.bytes_in_buffer);
         fillInput(cinfo);
+        // A skip past the file's end ends there, at the end marker put in its place,
+        // rather than taking that marker's two bytes a time for the rest of the count.
+        if (src->ended)
+            return;
     }
     if (count > 0) {
         src->pub.next_input_byte += count;
