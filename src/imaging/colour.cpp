@@ -15,6 +15,10 @@ namespace {
 // piece's number from 1 and the count of pieces, then the bytes.
 constexpr char IccTag[] = "ICC_PROFILE";   // with its terminating zero
 constexpr std::size_t IccHeader = sizeof IccTag + 2;
+// A JPEG's profile is never larger than the largest taken: at most 255 pieces, each
+// what a marker's payload holds after the tag.
+constexpr std::size_t MaxIccPieces = 255, MaxMarkerPayload = 0xFFFF - 2;
+static_assert(MaxIccPieces * (MaxMarkerPayload - IccHeader) <= MaxIccProfileBytes);
 constexpr char AdobeTag[] = "Adobe";
 constexpr std::size_t AdobeTagLength = sizeof AdobeTag - 1;
 

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -66,8 +66,9 @@ QByteArray contentFormat(QFile &device, const std::string &name)
 }
 
 // A regular file opened by the bytes of its name (os::openRegularFile): the toolkit's
-// file names are text, which a name that is not UTF-8 does not survive. Its descriptor is closed here, not inside
-// the toolkit, where a thread checker cannot see it released for reuse.
+// file names are text, which a name that is not UTF-8 does not survive. Its descriptor
+// is closed here, not inside the toolkit, where a thread checker cannot see it
+// released for reuse.
 class FileByName {
 public:
     explicit FileByName(const std::string &name) : m_fd(os::openRegularFile(name))
@@ -221,9 +222,10 @@ PictureSource readPictureSource(const std::string &file)
         return source;
 
     QSize size = reader.size();
-    // A bitmap stored top-down gives its height as the header has it, negative.
-    if (*format == PictureFormat::Bmp)
-        size.setHeight(std::abs(size.height()));
+    // A bitmap stored top-down gives its height as the header has it, negative; the
+    // one negative height without a positive counterpart counts as none.
+    if (*format == PictureFormat::Bmp && size.height() < 0)
+        size.setHeight(size.height() == std::numeric_limits<int>::min() ? 0 : -size.height());
     int index = 0;
     if (*format == PictureFormat::Ico) {
         // An icon file holds several images; show the largest.
