@@ -4,7 +4,8 @@
 // second write of the same values changes nothing, and no temporary file is left.
 //
 // Input: the IniWrite values, then the file's old content, fields ended by a zero byte:
-//   visibleForm, hyouziMode, form3Loaded (one character each: "3", "1", "1"),
+//   visibleForm, hyouziMode, form3Loaded, place missing (one character each: "3", "1", "1",
+//   "-" when the window system told no place),
 //   path, selected image, width, height, top, left (texts, the numbers parsed by
 //   strtod so that NaN, infinities and huge values come in), then the old content.
 #include "settings/cp932.h"
@@ -167,6 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     values.height = number(fields.next());
     values.top = number(fields.next());
     values.left = number(fields.next());
+    if (flags.size() > 3 && flags[3] == '-')
+        values.top = values.left = std::nullopt;
     const std::string old = fields.rest();
 
     putFile(old);
@@ -192,8 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         allCarried = false;
     }
     if (values.form3Loaded) {
-        const double geometry[] = {values.width, values.height, values.top, values.left};
-        for (std::size_t i = 0; i < 4; ++i) {
+        const double geometry[] = {values.width, values.height, values.top.value_or(0), values.left.value_or(0)};
+        // A place not told keeps the one the file holds.
+        const std::size_t told = values.top && values.left ? 4 : 2;
+        for (std::size_t i = 0; i < told; ++i) {
             // A number too long for a read (1e300 has no exponent form here) is left out.
             const std::optional<std::string> text = settings::geometryText(geometry[i]);
             if (text && text->size() < SettingsFile::ReadBufferSize)

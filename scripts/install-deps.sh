@@ -11,6 +11,8 @@ if [ "${1:-}" = "--test" ]; then
   # toolkit's Wayland plugin, a screen grabber, a virtual keyboard, and jq to read the
   # compositor's window tree.
   packages+=(sway xwayland qt6-wayland grim wtype jq)
+  # The fuzz targets are built (not run) by the test command, with clang's libFuzzer.
+  packages+=(clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

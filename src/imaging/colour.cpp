@@ -1,5 +1,7 @@
 #include "imaging/colour.h"
 
+#include <QCryptographicHash>
+
 #include <lcms2.h>
 
 #include <algorithm>
@@ -13,6 +15,10 @@ namespace {
 // piece's number from 1 and the count of pieces, then the bytes.
 constexpr char IccTag[] = "ICC_PROFILE";   // with its terminating zero
 constexpr std::size_t IccHeader = sizeof IccTag + 2;
+// A JPEG's profile is never larger than the largest taken: at most 255 pieces, each
+// what a marker's payload holds after the tag.
+constexpr std::size_t MaxIccPieces = 255, MaxMarkerPayload = 0xFFFF - 2;
+static_assert(MaxIccPieces * (MaxMarkerPayload - IccHeader) <= MaxIccProfileBytes);
 constexpr char AdobeTag[] = "Adobe";
 constexpr std::size_t AdobeTagLength = sizeof AdobeTag - 1;
 
@@ -135,7 +141,7 @@ BmpColour bmpColour(std::span<const std::uint8_t> file)
     } else if (space == ProfileEmbedded && infoSize >= BmpV5Size && info.size() >= BmpV5Size) {
         const std::size_t offset = littleEndian32(info, BmpProfileDataAt);
         const std::size_t size = littleEndian32(info, BmpProfileSizeAt);
-        if (size > 0 && offset <= info.size() && size <= info.size() - offset) {
+        if (size > 0 && size <= MaxIccProfileBytes && offset <= info.size() && size <= info.size() - offset) {
             colour.kind = BmpColour::Kind::Embedded;
             colour.profile.assign(info.begin() + std::ptrdiff_t(offset), info.begin() + std::ptrdiff_t(offset + size));
         }
@@ -163,10 +169,14 @@ ColourTransforms::~ColourTransforms() = default;
 std::shared_ptr<void> ColourTransforms::transform(const IccProfile &profile, std::uint32_t inputType,
                                                   std::uint32_t outputType) const
 {
-    std::string key(sizeof inputType + sizeof outputType, '\0');
+    const std::uint64_t length = profile.size();
+    std::string key(sizeof inputType + sizeof outputType + sizeof length, '\0');
     std::memcpy(key.data(), &inputType, sizeof inputType);
     std::memcpy(key.data() + sizeof inputType, &outputType, sizeof outputType);
-    key.append(profile.begin(), profile.end());
+    std::memcpy(key.data() + sizeof inputType + sizeof outputType, &length, sizeof length);
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayView(profile.data(), qsizetype(profile.size())), QCryptographicHash::Sha256);
+    key.append(digest.constData(), std::size_t(digest.size()));
 
     const std::lock_guard lock(m_mutex);
     if (const auto found = m_transforms.find(key); found != m_transforms.end())

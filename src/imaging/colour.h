@@ -16,6 +16,11 @@ namespace imaging {
 // An ICC profile as stored in a file; empty: none.
 using IccProfile = std::vector<std::uint8_t>;
 
+// Largest colour profile taken, in bytes, the display's or a picture's: a monitor
+// profile is a few kilobytes, a large lookup-table one a few megabytes. A larger
+// one is ignored rather than copied.
+inline constexpr std::size_t MaxIccProfileBytes = 16 * 1024 * 1024;
+
 // A marker of a JPEG header as the decoder keeps it (jpeg_save_markers): its
 // code (0xE0 + n for APPn) and its payload, without the length field.
 struct JpegMarker {
@@ -39,7 +44,8 @@ JpegColour jpegColour(std::span<const JpegMarker> markers);
 std::vector<JpegMarker> jpegMarkers(std::span<const std::uint8_t> file);
 
 // What a BMP's header says about its colours. Older headers, calibrated and
-// linked spaces say nothing usable: Unknown, to be shown as sRGB.
+// linked spaces, and profiles beyond MaxIccProfileBytes say nothing usable:
+// Unknown, to be shown as sRGB.
 struct BmpColour {
     enum class Kind { Unknown, Srgb, Embedded };
     Kind kind = Kind::Unknown;
@@ -89,7 +95,9 @@ private:
     bool m_displayIsSrgb = true;
     std::uint64_t m_displayTag = 0;
     mutable std::mutex m_mutex;
-    // By input and output pixel type and the profile's bytes; null for a profile that gave none.
+    // By input and output pixel type and the profile's length and digest, so that a
+    // kept key costs a few bytes whatever the profile's size; null for a profile that
+    // gave none.
     mutable std::map<std::string, std::shared_ptr<void>> m_transforms;
 };
 

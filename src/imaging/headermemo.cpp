@@ -12,8 +12,7 @@ constexpr std::size_t MaxHeaders = 32;
 PictureSource HeaderMemo::sourceOf(const std::string &file, const PictureKey &stamp)
 {
     auto it = m_headers.find(file);
-    if (it != m_headers.end() && it->second.first.bytes == stamp.bytes
-        && it->second.first.modifiedNs == stamp.modifiedNs)
+    if (it != m_headers.end() && it->second.first.sameStamp(stamp))
         return it->second.second;
     PictureSource source = readPictureSource(file);
     remember(stamp, source);

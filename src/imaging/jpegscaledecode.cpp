@@ -5,6 +5,7 @@
 #include "imaging/picturedecode.h"
 #include "imaging/resample.h"
 #include "system/descriptor.h"
+#include "system/regularfile.h"
 
 #include <cstdio>   // the JPEG library's header needs FILE
 
@@ -19,6 +20,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +122,7 @@ struct Source {
     const std::atomic<bool> *cancel;
     JOCTET *buffer;
     std::size_t capacity;
+    bool ended;   // the file gave no more bytes: an end marker stands in for the rest
 };
 
 struct Errors {
@@ -140,14 +143,17 @@ boolean fillInput(j_decompress_ptr cinfo)
     Source *src = reinterpret_cast<Source *>(cinfo->src);
     if (src->cancel && *src->cancel)
         ERREXIT(cinfo, JERR_FILE_READ);
-    ssize_t n;
-    do {
+    ssize_t n = 0;
+    while (!src->ended) {
         n = ::read(src->fd, src->buffer, src->capacity);
-    } while (n < 0 && errno == EINTR);
+        if (n >= 0 || errno != EINTR)
+            break;
+    }
     if (n <= 0) {
         // A damaged or cut file: end it here, as the decoder advises; what was
         // decoded so far stays, the rest comes out flat.
         WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->ended = true;
         src->pub.next_input_byte = FakeEnd;
         src->pub.bytes_in_buffer = sizeof FakeEnd;
         return TRUE;
@@ -163,6 +169,10 @@ void skipInput(j_decompress_ptr cinfo, long count)
     while (count > long(src->pub.bytes_in_buffer)) {
         count -= long(src->pub.bytes_in_buffer);
         fillInput(cinfo);
+        // A skip past the file's end ends there, at the end marker put in its place,
+        // rather than taking that marker's two bytes a time for the rest of the count.
+        if (src->ended)
+            return;
     }
     if (count > 0) {
         src->pub.next_input_byte += count;
@@ -293,16 +303,20 @@ std::optional<Outcome> decodeFile(const std::string &file, QSize size, Target ta
                                   const std::atomic<bool> *cancel)
 {
     const JpegLibrary &lib = JpegLibrary::instance();
-    const os::Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    const os::Descriptor fd(os::openRegularFile(file));
     if (fd.get() < 0)
         return std::nullopt;
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    std::vector<JOCTET> block(ReadBlock);
+    // A block no larger than the file, and not cleared: every byte of it is read into.
+    struct stat info;
+    const std::size_t capacity = ::fstat(fd.get(), &info) == 0 && info.st_size > 0
+        ? std::min(ReadBlock, std::size_t(info.st_size)) : ReadBlock;
+    const std::unique_ptr<JOCTET[]> block(new JOCTET[capacity]);
     Source source{};
     source.fd = fd.get();
     source.cancel = cancel;
-    source.buffer = block.data();
-    source.capacity = block.size();
+    source.buffer = block.get();
+    source.capacity = capacity;
     source.pub.init_source = initSource;
     source.pub.fill_input_buffer = fillInput;
     source.pub.skip_input_data = skipInput;

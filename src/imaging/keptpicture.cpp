@@ -4,8 +4,8 @@
 #include "imaging/picturedecode.h"
 #include "system/descriptor.h"
 #include "system/filereplace.h"
+#include "system/regularfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,22 +18,24 @@ namespace imaging {
 
 namespace {
 
-constexpr char Magic[8] = {'p', 't', 'k', 'e', 'p', 't', '0', '1'};
+constexpr char Magic[8] = {'p', 't', 'k', 'e', 'p', 't', '0', '2'};
 constexpr std::uint32_t MaxFileName = 4096;
 constexpr int MaxSide = 1 << 15;
 
 // Fixed-size fields first, in this machine's byte order: the file never leaves it.
+// The picture file's stamp as PictureKey holds it, then the pixels' size and format.
 struct Header {
     char magic[8];
     std::uint64_t colours;
     std::int64_t bytes;
     std::int64_t modifiedNs;
+    std::int64_t changedNs;
+    std::uint64_t device;
+    std::uint64_t inode;
     std::int32_t width;
     std::int32_t height;
     std::int32_t format;
-    std::int32_t bytesPerLine;
     std::uint32_t fileNameLength;
-    std::uint32_t reserved;
 };
 
 // Fills all of data, through short counts and interruptions.
@@ -57,6 +59,16 @@ bool keptFormat(std::int32_t format)
     return format == QImage::Format_RGB888 || format == QImage::Format_RGB32;
 }
 
+// A row's length in the file, from the width and the format alone: three or four
+// bytes a pixel, each row padded to a multiple of four bytes as the picture lays it
+// out in memory.
+long long rowBytes(std::int32_t width, std::int32_t format)
+{
+    constexpr long long RowAlignBytes = 4;
+    const long long pixelBytes = format == QImage::Format_RGB888 ? 3 : 4;
+    return (width * pixelBytes + RowAlignBytes - 1) / RowAlignBytes * RowAlignBytes;
+}
+
 } // namespace
 
 std::string keptFile(const std::string &folder)
@@ -68,17 +80,20 @@ bool writeKeptPicture(const std::string &path, const KeptPicture &kept)
 {
     const QImage &image = kept.image;
     if (path.empty() || image.isNull() || !keptFormat(image.format()) || kept.key.bytes < 0
-        || kept.key.file.size() > MaxFileName || image.size() != kept.key.size)
+        || kept.key.file.size() > MaxFileName || image.size() != kept.key.size
+        || image.bytesPerLine() != rowBytes(image.width(), image.format()))
         return false;
     Header header{};
     std::memcpy(header.magic, Magic, sizeof Magic);
     header.colours = kept.colours;
     header.bytes = kept.key.bytes;
     header.modifiedNs = kept.key.modifiedNs;
+    header.changedNs = kept.key.changedNs;
+    header.device = kept.key.device;
+    header.inode = kept.key.inode;
     header.width = image.width();
     header.height = image.height();
     header.format = image.format();
-    header.bytesPerLine = std::int32_t(image.bytesPerLine());
     header.fileNameLength = std::uint32_t(kept.key.file.size());
 
     const std::string_view pixels(reinterpret_cast<const char *>(image.constBits()), std::size_t(image.sizeInBytes()));
@@ -93,32 +108,44 @@ bool writeKeptPicture(const std::string &path, const KeptPicture &kept)
 std::optional<KeptPicture> readKeptPicture(const std::string &path, const std::string &file,
                                            std::uint64_t colours)
 {
-    const os::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const os::Descriptor fd(os::openRegularFile(path));
     struct stat info;
-    Header header;
-    if (fd.get() < 0 || fstat(fd.get(), &info) != 0 || !readAll(fd.get(), &header, sizeof header)
-        || std::memcmp(header.magic, Magic, sizeof Magic) != 0 || header.colours != colours
-        || header.fileNameLength != file.size() || header.width <= 0 || header.height <= 0
-        || header.width > MaxSide || header.height > MaxSide || !keptFormat(header.format))
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
         return std::nullopt;
-    std::string name(file.size(), '\0');
-    if (!readAll(fd.get(), name.data(), name.size()) || name != file)
+    return readKeptPicture(fd.get(), (long long)info.st_size, pictureKey(file, QSize()), colours);
+}
+
+std::optional<KeptPicture> readKeptPicture(int fd, long long length, const PictureKey &current,
+                                           std::uint64_t colours)
+{
+    Header header;
+    if (!readAll(fd, &header, sizeof header) || std::memcmp(header.magic, Magic, sizeof Magic) != 0
+        || header.colours != colours || header.fileNameLength != current.file.size()
+        || header.width <= 0 || header.height <= 0 || header.width > MaxSide || header.height > MaxSide
+        || !keptFormat(header.format))
+        return std::nullopt;
+    // The file holds exactly the rows its width, format and height make, before
+    // anything is allocated for them.
+    const long long pixels = rowBytes(header.width, header.format) * header.height;
+    if (length != (long long)(sizeof header + current.file.size()) + pixels)
+        return std::nullopt;
+    std::string name(current.file.size(), '\0');
+    if (!readAll(fd, name.data(), name.size()) || name != current.file)
         return std::nullopt;
 
-    // The picture's file must be as it was when the pixels were made.
+    // The picture's file must be the one the pixels were made from, as it was then.
     KeptPicture kept;
-    kept.key = pictureKey(file, QSize(header.width, header.height));
-    if (kept.key.bytes != header.bytes || kept.key.modifiedNs != header.modifiedNs)
-        return std::nullopt;
-    // The file holds exactly the rows it says, before anything is allocated for them.
-    const long long pixels = (long long)header.bytesPerLine * header.height;
-    if (header.bytesPerLine <= 0 || info.st_size != (long long)(sizeof header + name.size()) + pixels)
+    kept.key = current;
+    kept.key.size = QSize(header.width, header.height);
+    const PictureKey then{current.file, kept.key.size, header.bytes, header.modifiedNs, header.changedNs,
+                          header.device, header.inode};
+    if (current.bytes < 0 || !current.sameStamp(then))
         return std::nullopt;
     kept.colours = colours;
-    kept.image = picturePrepared(QSize(header.width, header.height), QImage::Format(header.format));
-    if (kept.image.isNull() || kept.image.bytesPerLine() != header.bytesPerLine)
+    kept.image = picturePrepared(kept.key.size, QImage::Format(header.format));
+    if (kept.image.isNull() || kept.image.bytesPerLine() != rowBytes(header.width, header.format))
         return std::nullopt;
-    if (!readAll(fd.get(), kept.image.bits(), std::size_t(pixels)))
+    if (!readAll(fd, kept.image.bits(), std::size_t(pixels)))
         return std::nullopt;
     return kept;
 }

@@ -33,4 +33,9 @@ bool writeKeptPicture(const std::string &path, const KeptPicture &kept);
 std::optional<KeptPicture> readKeptPicture(const std::string &path, const std::string &file,
                                            std::uint64_t colours);
 
+// The same reading, on a file opened already and `length` bytes long, for the
+// picture's file as it is now (current: its name and stamp, pictureKey).
+std::optional<KeptPicture> readKeptPicture(int fd, long long length, const PictureKey &current,
+                                           std::uint64_t colours);
+
 } // namespace imaging

@@ -12,6 +12,12 @@ namespace {
 // the bookkeeping never outgrows the pictures.
 constexpr std::size_t MaxEntries = 16;
 
+long long nanoseconds(const timespec &time)
+{
+    constexpr long long NsPerSecond = 1000000000LL;
+    return (long long)time.tv_sec * NsPerSecond + time.tv_nsec;
+}
+
 bool ownedByCache(const QImage &image)
 {
     return image.isDetached();
@@ -27,7 +33,10 @@ PictureKey pictureKey(const std::string &file, QSize size)
     struct stat info;
     if (::stat(file.c_str(), &info) == 0) {
         key.bytes = (long long)info.st_size;
-        key.modifiedNs = (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+        key.modifiedNs = nanoseconds(info.st_mtim);
+        key.changedNs = nanoseconds(info.st_ctim);
+        key.device = std::uint64_t(info.st_dev);
+        key.inode = std::uint64_t(info.st_ino);
     }
     return key;
 }

@@ -5,6 +5,7 @@
 #include "imaging/resample.h"
 #include "system/descriptor.h"
 #include "system/memorypages.h"
+#include "system/regularfile.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -12,9 +13,11 @@
 #include <QPainter>
 #include <QTransform>
 
-#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -62,12 +65,13 @@ QByteArray contentFormat(QFile &device, const std::string &name)
     return format;
 }
 
-// A file opened by the bytes of its name: the toolkit's file names are text, which a
-// name that is not UTF-8 does not survive. Its descriptor is closed here, not inside
-// the toolkit, where a thread checker cannot see it released for reuse.
+// A regular file opened by the bytes of its name (os::openRegularFile): the toolkit's
+// file names are text, which a name that is not UTF-8 does not survive. Its descriptor
+// is closed here, not inside the toolkit, where a thread checker cannot see it
+// released for reuse.
 class FileByName {
 public:
-    explicit FileByName(const std::string &name) : m_fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC))
+    explicit FileByName(const std::string &name) : m_fd(os::openRegularFile(name))
     {
         m_open = m_fd.get() >= 0 && m_file.open(m_fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
     }
@@ -80,6 +84,22 @@ private:
     QFile m_file;
     bool m_open = false;
 };
+
+// How many entries an icon file's directory can hold: it lists them after a header,
+// an entry each, up to where the first entry's image begins (or the file ends). The
+// header's count can claim more, which are not entries but its claim.
+int icoEntriesHeld(QFile &device)
+{
+    constexpr qint64 HeaderBytes = 6, EntryBytes = 16, ImageOffsetAt = 12;
+    qint64 directoryEnd = device.size();
+    std::uint8_t first[HeaderBytes + EntryBytes];
+    if (::pread(device.handle(), first, sizeof first, 0) == ssize_t(sizeof first)) {
+        const std::uint8_t *offset = first + HeaderBytes + ImageOffsetAt;
+        directoryEnd = std::min<qint64>(directoryEnd, qint64(offset[0]) | qint64(offset[1]) << 8
+                                                          | qint64(offset[2]) << 16 | qint64(offset[3]) << 24);
+    }
+    return int(std::max<qint64>(0, (directoryEnd - HeaderBytes) / EntryBytes));
+}
 
 const ColourTransforms &srgbDisplay()
 {
@@ -202,11 +222,15 @@ PictureSource readPictureSource(const std::string &file)
         return source;
 
     QSize size = reader.size();
+    // A bitmap stored top-down gives its height as the header has it, negative; the
+    // one negative height without a positive counterpart counts as none.
+    if (*format == PictureFormat::Bmp && size.height() < 0)
+        size.setHeight(size.height() == std::numeric_limits<int>::min() ? 0 : -size.height());
     int index = 0;
     if (*format == PictureFormat::Ico) {
         // An icon file holds several images; show the largest.
         long long best = -1;
-        const int images = reader.imageCount();
+        const int images = std::min(reader.imageCount(), icoEntriesHeld(device));
         for (int i = 0; i < images; ++i) {
             if (!reader.jumpToImage(i))
                 continue;

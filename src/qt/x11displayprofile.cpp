@@ -11,9 +11,9 @@ namespace qt {
 namespace {
 
 constexpr char ProfileAtom[] = "_ICC_PROFILE";
-// Read at most this much of the property, in the 32-bit units xcb counts in: a
-// monitor profile is a few kilobytes, a large lookup-table one a few megabytes.
-constexpr std::uint32_t MaxProfileUnits = 16 * 1024 * 1024 / 4;
+// Read at most a profile's largest size (imaging::MaxIccProfileBytes) of the
+// property, in the 32-bit units xcb counts in.
+constexpr std::uint32_t MaxProfileUnits = imaging::MaxIccProfileBytes / 4;
 constexpr std::uint8_t ByteFormat = 8;
 
 } // namespace

@@ -3,12 +3,12 @@
 #include "settings/profiletext.h"
 #include "system/descriptor.h"
 #include "system/filereplace.h"
+#include "system/regularfile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,16 +27,15 @@ std::error_code errorOf(int code)
 FileState readWholeFile(const std::string &path, std::string &content, std::error_code &error)
 {
     content.clear();
-    // Non-blocking open so that a pipe standing in the file's place cannot hang us;
-    // only a regular file counts as the settings file.
-    const os::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    // Only a regular file counts as the settings file; a pipe in its place cannot hang us.
+    const os::Descriptor fd(os::openRegularFile(path));
     if (fd.get() < 0) {
         error = errorOf(errno);
         return (errno == ENOENT) ? FileState::Missing : FileState::Failed;
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = errorOf(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (::fstat(fd.get(), &st) != 0) {
+        error = errorOf(errno);
         return FileState::Failed;
     }
     if (std::uintmax_t(st.st_size) > MaxProfileFileSize) {

@@ -305,6 +305,13 @@ TEST(BmpColour, HeaderSaysSrgbOrCarriesAProfile)
     cut.resize(cut.size() - 1);
     EXPECT_EQ(imaging::bmpColour(cut).kind, Kind::Unknown);
     EXPECT_EQ(imaging::bmpColour(bmpHeader(124, Embedded, profile, 0xFFFFFFF0u)).kind, Kind::Unknown);
+
+    // A profile beyond the largest taken is ignored, though the file holds all of it.
+    IccProfile large = profile;
+    large.resize(imaging::MaxIccProfileBytes + 1);
+    EXPECT_EQ(imaging::bmpColour(bmpHeader(124, Embedded, large, after)).kind, Kind::Unknown);
+    large.resize(imaging::MaxIccProfileBytes);
+    EXPECT_EQ(imaging::bmpColour(bmpHeader(124, Embedded, large, after)).kind, Kind::Embedded);
 }
 
 TEST(ColourTransforms, DisplayProfileAndPixelFormats)

@@ -5,10 +5,12 @@
 #include "imaging/picturedecode.h"
 #include "support/imagefixtures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -45,5 +47,70 @@ INSTANTIATE_TEST_SUITE_P(Shapes, HostileFiles, ::testing::ValuesIn(fixtures::hos
                              }
                              return name;
                          });
+
+// Read calls this process has made so far, as the kernel counts them.
+long long readCalls()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    long long value = 0;
+    while (io >> field >> value) {
+        if (field == "syscr:")
+            return value;
+    }
+    return -1;
+}
+
+// Files whose claims would have a reader go over the same few bytes again and
+// again: each is read with a bounded number of read calls, and what it holds is found.
+struct ClaimBeyondTheFile {
+    const char *name;
+    bool (*write)(const QString &path);
+    bool (*readsWhatItHolds)(const std::string &path);
+};
+
+const ClaimBeyondTheFile ClaimsBeyondTheFile[] = {
+    // An icon whose header claims the most entries a count can say; the file holds one.
+    {"IconCountBeyondItsDirectory",
+     [](const QString &path) {
+         if (!fixtures::writeIco(path, {fixtures::quarters(4, 4, Qt::red, Qt::green, Qt::blue, Qt::white)}))
+             return false;
+         QFile file(path);
+         return file.open(QIODevice::ReadWrite) && file.seek(4) && file.write("\xFF\xFF", 2) == 2;
+     },
+     [](const std::string &path) { return imaging::pictureSize(imaging::readPictureSource(path)) == QSize(4, 4); }},
+    // A JPEG cut inside a marker that says it goes on for 64 KiB: the decoder skips it.
+    {"JpegMarkerBeyondItsEnd",
+     [](const QString &path) {
+         QFile file(path);
+         return file.open(QIODevice::WriteOnly) && file.write("\xFF\xD8\xFF\xE1\xFF\xFF" "Exif", 10) == 10;
+     },
+     [](const std::string &path) {
+         imaging::PictureSource source;
+         source.file = path;
+         source.width = source.height = 8;
+         source.format = imaging::PictureFormat::Jpeg;
+         return imaging::decodePicture(source, QSize(8, 8)).isNull();
+     }},
+};
+
+class ClaimsBeyondTheFileTest : public ::testing::TestWithParam<ClaimBeyondTheFile> {};
+
+TEST_P(ClaimsBeyondTheFileTest, AreReadWithFewReadCalls)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(GetParam().name);
+    ASSERT_TRUE(GetParam().write(path));
+    const long long before = readCalls();
+    ASSERT_GE(before, 0);
+    EXPECT_TRUE(GetParam().readsWhatItHolds(path.toStdString()));
+    // A few hundred cover the file and the toolkit's own; going over a claim takes thousands.
+    constexpr long long FewReadCalls = 500;
+    EXPECT_LT(readCalls() - before, FewReadCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Imaging, ClaimsBeyondTheFileTest, ::testing::ValuesIn(ClaimsBeyondTheFile),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -11,7 +11,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -19,6 +22,9 @@
 using imaging::KeptPicture;
 
 namespace {
+
+// Where the kept file's header holds the pixels' width and height.
+constexpr int WidthAt = 56, HeightAt = 60;
 
 class KeptPictureTest : public ::testing::Test {
 protected:
@@ -70,6 +76,26 @@ TEST_F(KeptPictureTest, PictureFileChangedSinceIsNotServed)
     EXPECT_FALSE(read());
 }
 
+TEST_F(KeptPictureTest, PictureFileReplacedByOneOfTheSameLengthAndTimeIsNotServed)
+{
+    ASSERT_TRUE(imaging::writeKeptPicture(m_path, kept()));
+    struct stat before;
+    ASSERT_EQ(::stat(m_picture.c_str(), &before), 0);
+    // Another picture of the same length, put in its place with the old modification
+    // time, as a copy that keeps times does.
+    const std::string other = m_dir.filePath("other.bmp").toStdString();
+    ASSERT_TRUE(fixtures::writeImage(QString::fromStdString(other), 40, 30, Qt::red, "bmp"));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+    ASSERT_EQ(std::rename(other.c_str(), m_picture.c_str()), 0);
+    struct stat after;
+    ASSERT_EQ(::stat(m_picture.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_FALSE(read());
+}
+
 TEST_F(KeptPictureTest, DamagedOrForeignFileGivesNothing)
 {
     ASSERT_TRUE(imaging::writeKeptPicture(m_path, kept()));
@@ -89,13 +115,52 @@ TEST_F(KeptPictureTest, DamagedOrForeignFileGivesNothing)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
     const std::int32_t side = 30000;
-    std::memcpy(bytes.data() + 32, &side, sizeof side);   // the width
-    std::memcpy(bytes.data() + 36, &side, sizeof side);   // the height
+    std::memcpy(bytes.data() + WidthAt, &side, sizeof side);
+    std::memcpy(bytes.data() + HeightAt, &side, sizeof side);
     file.seek(0);
     file.write(bytes);
     file.close();
     EXPECT_FALSE(read());
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator tells each allocation to a hook; the largest one is kept
+// while a test looks.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void *, std::size_t),
+                                                         void (*onFree)(const volatile void *));
+std::atomic<std::size_t> largestAllocation{0};
+
+void noteAllocation(const volatile void *, std::size_t size)
+{
+    std::size_t seen = largestAllocation;
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+}
+void noteFree(const volatile void *) {}
+
+TEST_F(KeptPictureTest, PictureClaimedBeyondTheFileIsRefusedBeforeAnythingIsAllocated)
+{
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree) != 0;
+    ASSERT_TRUE(hooked);
+    ASSERT_TRUE(imaging::writeKeptPicture(m_path, kept(QImage::Format_RGB32)));
+    QFile file(QString::fromStdString(m_path));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.read(WidthAt + 16 + qint64(m_picture.size()));   // the header and the name
+    // 8192 x 8192 pixels of four bytes claimed, one byte a row held.
+    const std::int32_t side = 8192;
+    std::memcpy(bytes.data() + WidthAt, &side, sizeof side);
+    std::memcpy(bytes.data() + HeightAt, &side, sizeof side);
+    bytes.append(QByteArray(side, '\0'));
+    ASSERT_TRUE(file.resize(0));
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    largestAllocation = 0;
+    EXPECT_FALSE(read());
+    EXPECT_LT(largestAllocation.load(), std::size_t(bytes.size()));
+}
+#endif
 
 TEST_F(KeptPictureTest, WriteThatCannotBeDoneLeavesTheKeptFileAsItWas)
 {
