@@ -15,8 +15,20 @@ KeyPreview::KeyPreview(QWidget *window, const core::KeyHandler &handler)
     qApp->installEventFilter(this);
 }
 
+bool KeyPreview::repeated(const QKeyEvent &press) const
+{
+    return press.isAutoRepeat()
+           || (press.key() == m_releasedKey && press.timestamp() != 0 && press.timestamp() == m_releasedAt);
+}
+
 bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyRelease) {
+        const auto *release = static_cast<QKeyEvent *>(event);
+        m_releasedKey = release->key();
+        m_releasedAt = release->timestamp();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     QWidget *target = static_cast<QWidget *>(watched);
@@ -31,7 +43,7 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     core::KeyEvent key;
     key.keyCode = toKeyCode(press->key(), press->modifiers());
     key.shift = toShiftState(press->modifiers());
-    key.repeat = press->isAutoRepeat();
+    key.repeat = repeated(*press);
     const core::KeyHandler handler = m_handler;   // the handler may replace itself
     handler(key);
     return key.keyCode == 0;

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class QKeyEvent;
 class QWidget;
 
 namespace qt {
@@ -17,8 +18,15 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether a press is the keyboard's repeat of a held key. An X server without
+    // detectable repeats sends each repeat as a release and a press of the same moment,
+    // which the toolkit tells apart only when both have arrived: the release is kept here.
+    bool repeated(const QKeyEvent &press) const;
+
     QWidget *m_window;
     const core::KeyHandler &m_handler;
+    int m_releasedKey = 0;
+    quint64 m_releasedAt = 0;   // the window system's timestamp, milliseconds
 };
 
 } // namespace qt
