@@ -10,6 +10,7 @@
 #include "support/qtwindowhelpers.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -142,6 +143,32 @@ TEST_F(FormWindowTest, KeysThroughTheWindowSystemArePreviewed)
     QTest::keyClick(form->widget()->windowHandle(), Qt::Key_Right);
     EXPECT_EQ(seen, (std::vector<int>{core::KeySpace, core::KeyRight}));
     EXPECT_EQ(spy.presses, 0);
+}
+
+// A held key repeats as the toolkit flags it, or, from an X server without detectable
+// repeats, as a release and a press of the same moment; a press after a release at
+// another moment is a new press.
+TEST_F(FormWindowTest, RepeatsOfAHeldKeyAreToldFromPresses)
+{
+    auto form = shownFormWithFocusedList();
+    std::vector<bool> repeats;
+    form->onKeyDown = [&](KeyEvent &key) {
+        repeats.push_back(key.repeat);
+        key.keyCode = 0;
+    };
+    QWidget *target = m_folders->listWidget();
+    const auto send = [&](QEvent::Type type, quint64 at, bool autoRepeat = false) {
+        QKeyEvent event(type, Qt::Key_Delete, Qt::NoModifier, QString(), autoRepeat);
+        event.setTimestamp(at);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::KeyPress, 1000);
+    send(QEvent::KeyPress, 1030, true);
+    send(QEvent::KeyRelease, 1060);
+    send(QEvent::KeyPress, 1060);
+    send(QEvent::KeyRelease, 1090);
+    send(QEvent::KeyPress, 1500);
+    EXPECT_EQ(repeats, (std::vector<bool>{false, true, true, false}));
 }
 
 TEST_F(FormWindowTest, KeysOfAnotherFormAreNotPreviewedHere)
