@@ -2,6 +2,7 @@
 // mode of the temporary file, and the exit signals held while the file is written.
 #include "system/exitsignalhold.h"
 #include "system/filereplace.h"
+#include "support/syscallfilter.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -122,19 +123,8 @@ protected:
 // this machine.
 bool withoutUnnamedFilesDieOnModeChange()
 {
-#if defined(__x86_64__)
-    constexpr __u32 arch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr __u32 arch = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
     constexpr __u32 unnamed = O_TMPFILE & ~O_DIRECTORY;
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    return testsupport::installSyscallFilter({
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmod, 1, 0),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmodat, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
@@ -143,10 +133,7 @@ bool withoutUnnamedFilesDieOnModeChange()
         BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, unnamed, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+    });
 }
 
 // Where a temporary file must have a name while it is written, it is made for the

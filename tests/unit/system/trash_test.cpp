@@ -3,6 +3,7 @@
 // putting a file back, and a move killed half way.
 #include "system/desktoptrash.h"
 #include "system/trash.h"
+#include "support/syscallfilter.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -358,18 +359,7 @@ TEST_F(TrashTest, putBackNeverOverwritesAndNeedsItsFolder)
 // is not written for this machine.
 bool dieOnRename()
 {
-#if defined(__x86_64__)
-    constexpr __u32 arch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr __u32 arch = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    return testsupport::installSyscallFilter({
 #ifdef __NR_rename
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rename, 3, 0),
 #else
@@ -379,10 +369,7 @@ bool dieOnRename()
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-    };
-    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+    });
 }
 
 // Killed between the information file and the rename: the picture stays where it was,
@@ -409,6 +396,11 @@ TEST_F(TrashTest, moveKilledBeforeTheRenameLeavesThePictureAndAnOrphanThatGoesLa
     EXPECT_EQ(fileBytes(path), "picture " + path);
     EXPECT_EQ(entries(homeTrash() + "/files"), std::vector<std::string>{});
     EXPECT_EQ(entries(homeTrash() + "/info"), std::vector<std::string>{"a.jpg.trashinfo"});
+    // The orphan's age counts from when it was written, which may be a second past the
+    // moment taken before the child ran.
+    struct stat written {};
+    ASSERT_EQ(::stat((homeTrash() + "/info/a.jpg.trashinfo").c_str(), &written), 0);
+    m_now = written.st_mtime;
 
     // Too fresh to tell from a move under way: it stays, and claims its name.
     os::TrashedFile trashed;
