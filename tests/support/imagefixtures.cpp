@@ -571,4 +571,13 @@ bool nearColour(QColor a, QColor b, int tolerance)
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+QImage decodeAsClaimed(const std::string &path, imaging::PictureFormat format)
+{
+    imaging::PictureSource source;
+    source.file = path;
+    source.width = source.height = 8;
+    source.format = format;
+    return imaging::decodePicture(source, QSize(8, 8));
+}
+
 } // namespace fixtures

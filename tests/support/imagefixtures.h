@@ -5,6 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include "imaging/picturedecode.h"
+
+#include <string>
+
 // Picture files for tests and benches, written on the spot. Every writer
 // returns false when the file could not be written. Formats are named by
 // their usual extension: "jpg", "bmp", "gif", "ico".
@@ -62,6 +66,10 @@ bool nearColour(QColor a, QColor b, int tolerance);
 
 // A photograph-like JPEG: smooth gradients and noise, so it compresses like a photo.
 QImage noisyImage(int w, int h, unsigned seed = 1);
+
+// The file decoded as a picture of that format whose header claimed 8 x 8 pixels, at
+// that size: for files no decoder should make a picture of.
+QImage decodeAsClaimed(const std::string &path, imaging::PictureFormat format);
 bool writeNoisyJpeg(const QString &path, int w, int h, unsigned seed = 1, int quality = 90);
 
 } // namespace fixtures

@@ -86,11 +86,7 @@ const ClaimBeyondTheFile ClaimsBeyondTheFile[] = {
          return file.open(QIODevice::WriteOnly) && file.write("\xFF\xD8\xFF\xE1\xFF\xFF" "Exif", 10) == 10;
      },
      [](const std::string &path) {
-         imaging::PictureSource source;
-         source.file = path;
-         source.width = source.height = 8;
-         source.format = imaging::PictureFormat::Jpeg;
-         return imaging::decodePicture(source, QSize(8, 8)).isNull();
+         return fixtures::decodeAsClaimed(path, imaging::PictureFormat::Jpeg).isNull();
      }},
 };
 

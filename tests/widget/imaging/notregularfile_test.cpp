@@ -3,6 +3,7 @@
 // for bytes that may never come.
 #include "imaging/keptpicture.h"
 #include "imaging/picturedecode.h"
+#include "support/imagefixtures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,19 +31,11 @@ const Reader Readers[] = {
     {"Header", [](const std::string &path) { return imaging::readPictureSource(path).isNull(); }},
     {"JpegDecode",
      [](const std::string &path) {
-         imaging::PictureSource source;
-         source.file = path;
-         source.width = source.height = 8;
-         source.format = imaging::PictureFormat::Jpeg;
-         return imaging::decodePicture(source, QSize(8, 8)).isNull();
+         return fixtures::decodeAsClaimed(path, imaging::PictureFormat::Jpeg).isNull();
      }},
     {"BitmapDecode",
      [](const std::string &path) {
-         imaging::PictureSource source;
-         source.file = path;
-         source.width = source.height = 8;
-         source.format = imaging::PictureFormat::Bmp;
-         return imaging::decodePicture(source, QSize(8, 8)).isNull();
+         return fixtures::decodeAsClaimed(path, imaging::PictureFormat::Bmp).isNull();
      }},
     {"KeptPicture", [](const std::string &path) { return !imaging::readKeptPicture(path, path, 0); }},
 };
