@@ -16,7 +16,7 @@ ended_badly() {
   wait "$pid" || status=$?
   pid=""
   [ "$status" -ne 0 ] || fail "$1: status 0"
-  [ "$(wc -l < viewer.log)" -eq 1 ] || fail "$1: stderr: $(cat viewer.log)"
+  [ "$(grep -c . viewer.log)" -eq 1 ] || fail "$1: stderr: $(od -c viewer.log | head -20)"
   [ "$(md5sum < "ぴとりかの設定.ini")" = "$before" ] || fail "$1: the settings file changed"
   [ ! -e "$XDG_CACHE_HOME/pitorika/shown-at-exit" ] || fail "$1: a picture was kept"
 }
