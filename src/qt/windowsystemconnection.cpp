@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace qt {
 
@@ -27,6 +28,22 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     std::_Exit(NoWindowSystem);
 }
 
+// When the connection breaks, the toolkit's event thread and the window's thread can both
+// report it before one of them ends the program: a message just said is not said again.
+// The line is printed under the lock, so the thread that ends the program cannot cut it off.
+void sayOnce(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    static std::mutex lock;
+    static QString *const lastSaid = new QString; // never destroyed: threads may log at exit
+    const QString line = qFormatLogMessage(type, context, message);
+    const std::lock_guard<std::mutex> held(lock);
+    if (line == *lastSaid)
+        return;
+    *lastSaid = line;
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    std::fflush(stderr);
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> connectToWindowSystem(int &argc, char **argv)
@@ -34,9 +51,9 @@ std::unique_ptr<QApplication> connectToWindowSystem(int &argc, char **argv)
     leaveFramesToTheCompositor();
     QStringList held;
     heldMessages = &held;
-    const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
+    qInstallMessageHandler(holdMessage);
     auto application = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(sayOnce);
     heldMessages = nullptr;
     for (const QString &message : held)
         std::fprintf(stderr, "%s\n", qPrintable(message));
