@@ -9,5 +9,6 @@ inline constexpr double DefaultWindowWidth = 6000.0;    // twips, windowed view 
 inline constexpr double DefaultWindowHeight = 4500.0;   // twips
 inline constexpr double DefaultWindowTop = 0.0;         // twips
 inline constexpr double DefaultWindowLeft = 0.0;        // twips
+inline constexpr double NoticePoints = 11.25;           // points, the text of every notice on a view
 
 } // namespace core

@@ -43,8 +43,8 @@ public:
     virtual bool load(const std::string &file) = 0;
     virtual double width() const = 0;   // pixel width x tppX
     virtual double height() const = 0;  // pixel height x tppY
-    // What the last load read from the header; empty before a load and after a
-    // failed one. The window system's picture boxes draw from it.
+    // What the last load read from the header; empty before a load, and after a
+    // failed one only the file and why. The window system's picture boxes draw from it.
     virtual const PictureSource &source() const
     {
         static const PictureSource none;
@@ -65,6 +65,9 @@ public:
     virtual std::string shownFile() const = 0;                  // file drawn last, "" when cleared
     // The program ends with this box on screen: its picture may be kept for the next start.
     virtual void keepForNextStart() {}
+    // The picture the decoding box last tried cannot be shown: the box, black, says which
+    // and why (its source's fault) until it is drawn or cleared again.
+    virtual void showFault(const DecodeBox &picture) { (void)picture; }
 
     MouseHandler onMouseDown;
     MouseHandler onMouseMove;

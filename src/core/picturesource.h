@@ -6,6 +6,14 @@
 
 namespace core {
 
+// Why a picture cannot be shown.
+enum class PictureFault {
+    None,
+    Unreadable,   // the file cannot be opened or read
+    Damaged,      // not a picture of one of the formats, or damaged
+    TooLarge,     // its decode would need more memory than this machine gives a picture
+};
+
 // What is known of a picture file after reading its header: enough to decode it
 // later at any size, on any thread. The decoding box reads it; the picture boxes
 // of the same window system draw from it.
@@ -21,6 +29,10 @@ struct PictureSource {
     PictureFormat format = PictureFormat::Bmp;
     unsigned orientation = 0;
     int imageIndex = 0;   // which image of an icon file
+    // Memory its decode holds at most beside the picture it makes, in bytes: the
+    // stored picture as the toolkit reads it whole, or a progressive JPEG's coefficients.
+    long long workBytes = 0;
+    PictureFault fault = PictureFault::None;   // why a header that was read gave no picture
 
     bool isNull() const { return file.empty() || width <= 0 || height <= 0; }
     bool operator==(const PictureSource &other) const = default;

@@ -3,6 +3,7 @@
 // The program's own texts: settings file, keys and values, menu captions, notices. UTF-8.
 
 #include "core/codes.h"
+#include "core/picturesource.h"
 
 namespace texts {
 
@@ -47,6 +48,18 @@ inline constexpr const char *NotPutBackGone = "Not put back: its folder is gone"
 inline constexpr const char *NotPutBackNotPermitted = "Not put back: its folder cannot be changed";
 inline constexpr const char *NotPutBackFailed = "Not put back: the file system refused";
 inline constexpr const char *NothingToPutBack = "Nothing to put back";
+// What a slot says under the name of a picture it cannot show.
+inline constexpr const char *PictureUnreadable = "It cannot be read";
+inline constexpr const char *PictureDamaged = "It is not a picture, or it is damaged";
+inline constexpr const char *PictureTooLarge = "It is too large for this machine";
+inline const char *pictureFault(core::PictureFault fault)
+{
+    switch (fault) {
+    case core::PictureFault::Unreadable: return PictureUnreadable;
+    case core::PictureFault::TooLarge: return PictureTooLarge;
+    default: return PictureDamaged;
+    }
+}
 inline constexpr const char *Form1Caption = "Form1";
 
 inline constexpr const char *MenuConfig = "設定リスト";

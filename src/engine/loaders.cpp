@@ -24,8 +24,8 @@ void Engine::load(Loader loader, const std::string &name)
     const Viewport view = m_policy.viewport();
     const bool decoded = m_c.Picture2->load(fullName(name));
 
-    // A picture that cannot be read leaves its slot black over the whole view,
-    // so stepping goes on as for any other picture.
+    // A picture that cannot be shown leaves its slot black over the whole view, saying
+    // why, so stepping goes on as for any other picture.
     SlotPlace place{0.0, 0.0, view.width, view.height, false};
     if (decoded) {
         FitInput in;
@@ -48,12 +48,12 @@ void Engine::load(Loader loader, const std::string &name)
     slot->setWidth(place.width);
     slot->setHeight(place.height);
     slot->clear();
-    if (decoded) {
-        if (place.natural)
-            slot->setPicture(*m_c.Picture2);
-        else
-            slot->drawStretched(*m_c.Picture2);
-    }
+    if (!decoded)
+        slot->showFault(*m_c.Picture2);
+    else if (place.natural)
+        slot->setPicture(*m_c.Picture2);
+    else
+        slot->drawStretched(*m_c.Picture2);
     if (loader == Loader::Now)
         slot->setVisible(true);
     yieldTimes(loaderYields(m_policy.kind, loader, !place.natural));

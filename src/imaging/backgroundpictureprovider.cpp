@@ -1,6 +1,7 @@
 #include "imaging/backgroundpictureprovider.h"
 
 #include "imaging/keptpicture.h"
+#include "imaging/picturememory.h"
 #include "system/configfolder.h"
 
 #include <algorithm>
@@ -10,13 +11,6 @@
 namespace imaging {
 
 namespace {
-
-// Read-ahead is budgeted before the picture exists: JPEGs come as 24-bit
-// pixels, other pictures as 32-bit.
-long long expectedBytes(const PictureSource &source, QSize size)
-{
-    return (source.format == PictureFormat::Jpeg ? 3LL : 4LL) * size.width() * size.height();
-}
 
 // How long an answer for the screen holds other work back when no paint says it
 // was painted: a window that is covered or minimized is not painted at all.
@@ -36,7 +30,7 @@ BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cach
                                                      std::shared_ptr<const ColourTransforms> colours)
     : m_colours(colours ? std::move(colours) : std::make_shared<const ColourTransforms>()),
       m_cache(cacheBytes),
-      m_schedule(workers),
+      m_schedule(workers, pictureBudgetBytes()),
       m_workers(workers,
                 decoder ? std::move(decoder)
                         : Decoder([colours = m_colours](const PictureSource &source, QSize size,
@@ -168,7 +162,7 @@ void BackgroundPictureProvider::request(PictureRequest r)
             }
         }
     }
-    m_schedule.ask(key, expectedBytes(r.source, r.size));
+    m_schedule.ask(key, pictureBytes(r.source, r.size), decodeNeed(r.source, r.size));
     const bool asked = m_jobs.count(key) > 0;
     Job &job = jobFor(key, r.source);
     if (m_early && !asked)
@@ -197,7 +191,7 @@ void BackgroundPictureProvider::readAhead(ReadAheadContext context, const std::v
             continue;   // no picture of this shape shown yet: its size is not known
         PictureKey key = stamp;
         key.size = *size;
-        named.push_back({key, expectedBytes(source, *size), rank, m_cache.contains(key)});
+        named.push_back({key, pictureBytes(source, *size), decodeNeed(source, *size), rank, m_cache.contains(key)});
         sources[key] = source;
     }
     for (const PictureKey &key : m_schedule.readAhead(context, named))

@@ -14,16 +14,17 @@ constexpr int SlotClass = 2;
 
 } // namespace
 
-DecodeSchedule::DecodeSchedule(int workers)
-    : m_workers(std::max(1, workers))
+DecodeSchedule::DecodeSchedule(int workers, long long budgetBytes)
+    : m_workers(std::max(1, workers)), m_budget(budgetBytes)
 {
 }
 
-DecodeSchedule::Work &DecodeSchedule::ask(const PictureKey &key, long long bytes)
+DecodeSchedule::Work &DecodeSchedule::ask(const PictureKey &key, long long bytes, long long need)
 {
     auto [it, added] = m_works.try_emplace(key);
     if (added) {
         it->second.bytes = bytes;
+        it->second.need = need;
         it->second.serial = ++m_serial;
     }
     return it->second;
@@ -42,7 +43,7 @@ std::vector<PictureKey> DecodeSchedule::readAhead(ReadAheadContext context, cons
         list.push_back(n.key);
         if (n.cached)
             continue;
-        Work &work = ask(n.key, n.bytes);
+        Work &work = ask(n.key, n.bytes, n.need);
         work.aheadFor = context;
         work.aheadRank = n.rank;
         worked.push_back(n.key);
@@ -97,7 +98,25 @@ int DecodeSchedule::running() const
 {
     const auto count = std::count_if(m_works.begin(), m_works.end(),
                                      [](const auto &entry) { return entry.second.running; });
-    return int(count) + m_stopping;
+    return int(count + m_stopping.size());
+}
+
+long long DecodeSchedule::needInFlight() const
+{
+    long long sum = 0;
+    for (const auto &entry : m_works) {
+        if (entry.second.running)
+            sum += entry.second.need;
+    }
+    for (const auto &entry : m_stopping)
+        sum += entry.second;
+    return sum;
+}
+
+void DecodeSchedule::stop(const PictureKey &key, const Work &work)
+{
+    m_stopping.emplace(key, work.need);
+    ++m_counts.cancelled;
 }
 
 DecodeSchedule::Rank DecodeSchedule::rankOf(const Work &work) const
@@ -145,8 +164,7 @@ DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, bool screenP
             continue;
         }
         if (work.running) {
-            ++m_stopping;
-            ++m_counts.cancelled;
+            stop(it->first, work);
             plan.cancelled.push_back(it->first);
         } else {
             ++m_counts.dropped;
@@ -172,18 +190,22 @@ DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, bool screenP
             break;
         if (running() >= m_workers) {
             // One stopping decode frees a worker soon enough.
-            if (std::get<0>(rank) == OnScreenClass && m_stopping == 0) {
+            if (std::get<0>(rank) == OnScreenClass && m_stopping.empty()) {
                 if (const std::optional<PictureKey> victim = leftBehind()) {
                     // Its slot still wants it: it starts again when a worker is free.
                     Work &stopped = m_works[*victim];
+                    stop(*victim, stopped);
                     stopped.running = false;
                     stopped.held = false;
-                    ++m_stopping;
-                    ++m_counts.cancelled;
                     plan.restarted.push_back(*victim);
                 }
             }
             break;
+        }
+        if (running() > 0 && needInFlight() + work.need > m_budget) {
+            if (std::get<0>(rank) == OnScreenClass)
+                break;
+            continue;
         }
         if (!work.waited && makeRoom && !makeRoom(aheadBytesInFlight() + work.bytes))
             continue;
@@ -207,7 +229,8 @@ DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, bool screenP
 void DecodeSchedule::finished(const PictureKey &key, bool cancelled)
 {
     if (cancelled) {
-        --m_stopping;
+        if (auto it = m_stopping.find(key); it != m_stopping.end())
+            m_stopping.erase(it);
         return;
     }
     m_works.erase(key);

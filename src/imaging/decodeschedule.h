@@ -26,12 +26,16 @@ namespace imaging {
 // is on its way, a running slot that no read-ahead list names pauses where it
 // is, and goes on from there afterwards. Work nobody wants any more
 // is dropped, or cancelled when it runs. Work only read ahead starts when the
-// cache has room for it and for the read-ahead already on its way.
+// cache has room for it and for the read-ahead already on its way. Memory: work
+// starts beside the decodes on their way (stopping ones too) only when all their
+// needs fit the picture budget together; one that needs more runs alone, and while
+// the screen's picture waits for memory nothing passes it.
 class DecodeSchedule {
 public:
     // One picture wanted at one size.
     struct Work {
         long long bytes = 0;           // the answer's expected size
+        long long need = 0;            // memory its decode holds at most
         std::uint64_t serial = 0;      // order of asking
         bool running = false;          // on a worker
         bool held = false;             // running, paused for the screen's picture
@@ -47,6 +51,7 @@ public:
     struct Named {
         PictureKey key;
         long long bytes = 0;
+        long long need = 0;
         int rank = 0;          // its place in the list, from 1
         bool cached = false;   // already decoded: kept, not decoded again
     };
@@ -69,10 +74,11 @@ public:
     // Asked whether `bytes` more fit in the cache, which may make room for them.
     using MakeRoom = std::function<bool(long long bytes)>;
 
-    explicit DecodeSchedule(int workers);
+    // budgetBytes: what the decodes on their way may hold together.
+    DecodeSchedule(int workers, long long budgetBytes);
 
     // A box asks for the picture: its work, added when new.
-    Work &ask(const PictureKey &key, long long bytes);
+    Work &ask(const PictureKey &key, long long bytes, long long need);
     // The view's new read-ahead list replaces its old one: what only the old
     // one named is no longer wanted. Returns the keys that now have work.
     std::vector<PictureKey> readAhead(ReadAheadContext context, const std::vector<Named> &named);
@@ -99,18 +105,21 @@ public:
     void finished(const PictureKey &key, bool cancelled);
 
     int running() const;   // works on workers, the stopping ones included
-    bool idle() const { return m_works.empty() && m_stopping == 0; }
+    bool idle() const { return m_works.empty() && m_stopping.empty(); }
     Counts counts() const { return m_counts; }
 
 private:
     using Rank = std::tuple<int, int, std::uint64_t>;
     Rank rankOf(const Work &work) const;
     long long aheadBytesInFlight() const;
+    long long needInFlight() const;
+    void stop(const PictureKey &key, const Work &work);
     std::optional<PictureKey> leftBehind() const;
 
     const int m_workers;
+    const long long m_budget;
     std::map<PictureKey, Work> m_works;
-    int m_stopping = 0;   // stopped, still on a worker
+    std::multimap<PictureKey, long long> m_stopping;   // stopped, still on a worker: their needs
     std::uint64_t m_serial = 0;
     std::map<ReadAheadContext, std::vector<PictureKey>> m_ahead;
     std::map<ReadAheadContext, std::map<std::pair<int, int>, QSize>> m_sizes;   // source -> asked

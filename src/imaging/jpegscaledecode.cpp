@@ -3,6 +3,7 @@
 #include "imaging/colour.h"
 #include "imaging/decodehold.h"
 #include "imaging/picturedecode.h"
+#include "imaging/picturememory.h"
 #include "imaging/resample.h"
 #include "system/descriptor.h"
 #include "system/regularfile.h"
@@ -227,9 +228,9 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
     if (setjmp(errors.jump))
         return Outcome::Failed;
     lib.createDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(cinfo));
-    // Buffers beyond it (all the coefficients of a large progressive picture) fail the
-    // decode instead of being allocated.
-    cinfo.mem->max_memory_to_use = long(DecodeMemoryLimitMb) * 1024 * 1024;
+    // Buffers beyond a picture's budget (the coefficients of a progressive picture whose
+    // scans say more than its frame) fail the decode instead of being allocated.
+    cinfo.mem->max_memory_to_use = long(pictureBudgetBytes());
     cinfo.src = &source.pub;
     lib.saveMarkers(&cinfo, JpegApp2, MarkerLimit);
     lib.saveMarkers(&cinfo, JpegApp14, MarkerLimit);

@@ -2,6 +2,7 @@
 
 #include "imaging/colour.h"
 #include "imaging/jpegscaledecode.h"
+#include "imaging/picturememory.h"
 #include "imaging/resample.h"
 #include "system/descriptor.h"
 #include "system/memorypages.h"
@@ -30,7 +31,8 @@ void ensureAllocationLimit()
 {
     // The limit is global to the process; set it once, whichever thread decodes first.
     static const bool done = [] {
-        QImageReader::setAllocationLimit(DecodeMemoryLimitMb);
+        constexpr long long Mib = 1024 * 1024;
+        QImageReader::setAllocationLimit(int(pictureBudgetBytes() / Mib));
         return true;
     }();
     (void)done;
@@ -99,6 +101,46 @@ int icoEntriesHeld(QFile &device)
                                                           | qint64(offset[2]) << 16 | qint64(offset[3]) << 24);
     }
     return int(std::max<qint64>(0, (directoryEnd - HeaderBytes) / EntryBytes));
+}
+
+// What the header says of how the pixels are stored, where that bounds what the file
+// can hold or what its decode needs.
+struct StoredLayout {
+    bool known = true;             // false: a header too short to say
+    int bitsPerPixel = 0;          // a bitmap's
+    bool runLength = false;        // a bitmap's RLE4 or RLE8
+    long long jpegWorkBytes = 0;   // see jpegWorkBytes
+};
+
+StoredLayout storedLayout(QFile &device, PictureFormat format)
+{
+    StoredLayout layout;
+    if (format == PictureFormat::Bmp) {
+        // The info header's size, then, in the core header, the depth at 10; in every
+        // later one, the depth at 14 and the compression at 16.
+        constexpr qint64 InfoAt = 14, CoreInfoSize = 12;
+        constexpr int Rle8 = 1, Rle4 = 2;
+        std::uint8_t h[20];
+        if (::pread(device.handle(), h, sizeof h, InfoAt) != ssize_t(sizeof h))
+            return StoredLayout{false};
+        const auto le16 = [&h](int at) { return int(h[at]) | int(h[at + 1]) << 8; };
+        const bool core = (le16(0) | le16(2) << 16) == CoreInfoSize;
+        layout.bitsPerPixel = le16(core ? 10 : 14);
+        const int compression = core ? 0 : le16(16) | le16(18) << 16;
+        layout.runLength = compression == Rle8 || compression == Rle4;
+    } else if (format == PictureFormat::Jpeg) {
+        // Mapped: only the header's pages are read.
+        const uchar *mapped = device.map(0, device.size());
+        if (!mapped)
+            return StoredLayout{false};
+        const std::vector<JpegMarker> markers = jpegMarkers(std::span(mapped, std::size_t(device.size())));
+        const std::optional<long long> work = jpegWorkBytes(markers);
+        device.unmap(const_cast<uchar *>(mapped));
+        if (!work)
+            return StoredLayout{false};
+        layout.jpegWorkBytes = *work;
+    }
+    return layout;
 }
 
 const ColourTransforms &srgbDisplay()
@@ -207,19 +249,24 @@ PictureSource readPictureSource(const std::string &file)
     PictureSource source;
     if (file.empty())
         return source;
+    source.file = file;
+    const auto refused = [&source](core::PictureFault fault) {
+        source.fault = fault;
+        return source;
+    };
     FileByName opened(file);
     if (!opened.isOpen())
-        return source;
+        return refused(core::PictureFault::Unreadable);
     QFile &device = opened.file();
     QImageReader reader(&device, contentFormat(device, file));
     reader.setAutoTransform(false);
     if (!reader.canRead())
-        return source;
+        return refused(core::PictureFault::Damaged);
     const QByteArray type = reader.format();
     const std::optional<PictureFormat> format =
         core::formatOfType(std::string_view(type.constData(), std::size_t(type.size())));
     if (!format)
-        return source;
+        return refused(core::PictureFault::Damaged);
 
     QSize size = reader.size();
     // A bitmap stored top-down gives its height as the header has it, negative; the
@@ -243,18 +290,35 @@ PictureSource readPictureSource(const std::string &file)
             }
         }
     }
-    if (size.isEmpty() || (long long)size.width() * size.height() > MaxPicturePixels)
-        return source;
+    if (size.isEmpty())
+        return refused(core::PictureFault::Damaged);
+    const long long pixels = (long long)size.width() * size.height();
+    const StoredLayout layout = storedLayout(device, *format);
+    if (!layout.known
+        || !claimFits(*format, pixels, device.size(), layout.bitsPerPixel, layout.runLength))
+        return refused(core::PictureFault::Damaged);
+    if (pixels > MaxPicturePixels)
+        return refused(core::PictureFault::TooLarge);
+    // The toolkit reads the other formats whole, at four bytes a pixel at most.
+    constexpr long long ToolkitPixelBytes = 4;
+    source.workBytes = *format == PictureFormat::Jpeg ? layout.jpegWorkBytes : ToolkitPixelBytes * pixels;
+    if (source.workBytes > pictureBudgetBytes())
+        return refused(core::PictureFault::TooLarge);
 
     const unsigned orientation = *format == PictureFormat::Jpeg ? unsigned(reader.transformation()) : 0;
     const QSize upright = rotates(orientation) ? size.transposed() : size;
-    source.file = file;
     source.width = upright.width();
     source.height = upright.height();
     source.format = *format;
     source.orientation = orientation;
     source.imageIndex = index;
     return source;
+}
+
+core::PictureFault decodeFault(const std::string &file)
+{
+    const os::Descriptor fd(os::openRegularFile(file));
+    return fd.get() < 0 ? core::PictureFault::Unreadable : core::PictureFault::Damaged;
 }
 
 QImage decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,

@@ -24,19 +24,19 @@ bool rotates(unsigned orientation);
 // The picture as stored, turned upright by the orientation.
 QImage uprightPicture(const QImage &stored, unsigned orientation);
 
-// Largest picture, in pixels, that is accepted at all; bigger ones count as
-// unreadable instead of exhausting memory.
+// Largest picture, in pixels, that is accepted at all: beyond it, sizes in bytes
+// leave the toolkit's range. Bigger ones are too large.
 inline constexpr long long MaxPicturePixels = 120LL * 1000 * 1000;
 
-// Most memory, in MiB, that one decode holds at the picture's stored size: the
-// toolkit's picture as it reads it (a 16-megapixel bitmap at four bytes a pixel), or
-// the JPEG decoder's buffers (a progressive JPEG keeps all its coefficients). A file
-// that needs more, whatever its header claims, counts as unreadable.
-inline constexpr int DecodeMemoryLimitMb = 64;
-
-// Reads the header of a picture file; a null source when the file cannot be
-// read, is not a picture of one of the formats, or exceeds MaxPicturePixels.
+// Reads the header of a picture file, and what its decode will need (picturememory.h).
+// A null source, with the file and why, when the file cannot be read, is not a picture
+// of one of the formats, claims more pixels than its bytes can hold, or would need
+// more memory than a picture may take; nothing is allocated for the picture then.
 PictureSource readPictureSource(const std::string &file);
+
+// Why a decode of a picture whose header was read gave no picture: the file can no
+// longer be opened, or its data is damaged.
+core::PictureFault decodeFault(const std::string &file);
 
 // Decodes the picture upright at exactly the target size (one Lanczos
 // resample; JPEGs are first reduced by the decoder to the smallest scale not

@@ -1,6 +1,10 @@
 #include "qt/qtpicturebox.h"
 
+#include "core/constants.h"
+#include "core/folderpath.h"
+#include "core/texts.h"
 #include "qt/devicepixels.h"
+#include "qt/qtbutton.h"
 
 #include <QMetaObject>
 #include <QPaintEvent>
@@ -44,6 +48,7 @@ public:
     // The picture, shown at displaySize device pixels from the slot's corner; null: black.
     void setPicture(const QImage &image, QSize displaySize)
     {
+        m_notice.clear();
         m_image = image;
         m_role = Role::Shown;
         m_displaySize = image.isNull() ? QSize() : displaySize;
@@ -51,8 +56,19 @@ public:
         update();
     }
 
+    // Black, with the notice centred over the slot, as the view centres its own.
+    void setNotice(const QString &notice)
+    {
+        setPicture(QImage(), QSize());
+        m_notice = notice;
+    }
+
     void park()
     {
+        if (!m_notice.isEmpty()) {
+            m_notice.clear();
+            update();
+        }
         if (m_role == Role::Parked || m_image.isNull())
             return;
         m_role = Role::Parked;
@@ -82,6 +98,7 @@ public:
     }
 
     bool painted() const { return !m_image.isNull() && m_role != Role::Parked; }
+    QString notice() const { return m_notice; }
     Role role() const { return m_role; }
     QImage image() const { return painted() ? m_image : QImage(); }
     QSize displaySize() const { return painted() ? m_displaySize : QSize(); }
@@ -120,6 +137,12 @@ protected:
                                   QRectF(from.x() * kx, from.y() * ky, from.width() * kx, from.height() * ky));
             }
         }
+        if (!m_notice.isEmpty()) {
+            painter.resetTransform();
+            painter.setFont(panelFont(core::NoticePoints));
+            painter.setPen(palette().color(QPalette::HighlightedText));
+            painter.drawText(rect(), Qt::AlignCenter | Qt::TextWrapAnywhere, m_notice);
+        }
         if (m_role == Role::Shown && !m_image.isNull() && onPainted)
             onPainted();
     }
@@ -130,6 +153,7 @@ private:
     QSize m_displaySize;   // device pixels from the slot's corner
     QRect m_drawn;         // where the picture goes within them
     QPointF m_offset;
+    QString m_notice;      // said on black in place of a picture
 };
 
 QtPictureBox::QtPictureBox(QWidget *parent, const core::ScreenMetrics &screen)
@@ -268,10 +292,31 @@ void QtPictureBox::answered(unsigned request, const std::string &file, const QIm
     }
 }
 
+void QtPictureBox::showFault(const core::DecodeBox &picture)
+{
+    showFault(picture.source().file, picture.source().fault);
+}
+
+void QtPictureBox::showFault(const std::string &file, core::PictureFault fault)
+{
+    clear();
+    // The file stays the one on show: it can still go to the trash.
+    m_shownFile = file;
+    m_shownSize = QSize();
+    m_surfaceFile.clear();
+    m_surface->setNotice(QString::fromStdString(core::namePart(file)) + '\n'
+                         + QString::fromUtf8(texts::pictureFault(fault)));
+}
+
+QString QtPictureBox::notice() const
+{
+    return m_surface->notice();
+}
+
 void QtPictureBox::showDecoded(const QImage &image, const std::string &file, QSize displaySize)
 {
     if (image.isNull()) {
-        showNothing();
+        showFault(file, imaging::decodeFault(file));
         return;
     }
     m_shownFile = file;

@@ -50,8 +50,11 @@ public:
     void drawStretched(const core::DecodeBox &picture) override;
     // At the picture's own pixel size from the top-left corner.
     void setPicture(const core::DecodeBox &picture) override;
-    // The file of the picture on show; "" when the box is black or a picture stands in.
+    // The file of the picture on show, or of the one it says it cannot show; "" when
+    // the box is black or a picture stands in.
     std::string shownFile() const override { return m_shownFile; }
+    void showFault(const core::DecodeBox &picture) override;
+    QString notice() const;   // what the box says in place of a picture; "" when none
     void keepForNextStart() override;
 
     // nullptr goes back to decoding on the spot. The context names the view
@@ -86,6 +89,7 @@ private:
     bool stillWanted(unsigned request);
     void answered(unsigned request, const std::string &file, const QImage &image, QSize displaySize);
     void showDecoded(const QImage &image, const std::string &file, QSize displaySize);
+    void showFault(const std::string &file, core::PictureFault fault);
     void showNothing();
     QSize keptSize(QSize displaySize, QSize pictureSize) const;
 

@@ -2,6 +2,7 @@
 
 #include "core/twips.h"
 #include "settings/settingsfile.h"
+#include "core/constants.h"
 #include "core/texts.h"
 #include "system/fileattributes.h"
 
@@ -35,7 +36,7 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
         case Part::Picture3: control = m_c.Picture3 = form.addPictureBox(); break;
         case Part::Picture4: control = m_c.Picture4 = form.addPictureBox(); break;
         case Part::Picture2: m_c.Picture2 = form.addDecodeBox(); break;
-        case Part::Label1: control = m_c.Label1 = form.addLabel(texts::NoGraphicFiles, 11.25); break;
+        case Part::Label1: control = m_c.Label1 = form.addLabel(texts::NoGraphicFiles, core::NoticePoints); break;
         }
         if (!control)
             continue;
@@ -47,7 +48,7 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
     }
 
     // What the trash could not do is said under the empty-folder notice, until the next input.
-    m_notice = form.addLabel("", 11.25);
+    m_notice = form.addLabel("", core::NoticePoints);
     m_notice->setVisible(false);
 
     // A revealed panel and the notices are drawn above the pictures.

@@ -71,10 +71,15 @@ public:
     void clear() override { m_file.clear(); ++clears; }
     void drawStretched(const core::DecodeBox &box) override { take(box); natural = false; }
     void setPicture(const core::DecodeBox &box) override { take(box); natural = true; }
+    void showFault(const core::DecodeBox &box) override
+    {
+        faultFile = static_cast<const FakeDecodeBox &>(box).lastFile;
+    }
     std::string shownFile() const override { return m_file; }
 
     int clears = 0;
     bool natural = false;
+    std::string faultFile;   // the picture it last said cannot be shown
 
 private:
     void take(const core::DecodeBox &box)

@@ -144,13 +144,14 @@ TEST_F(Ring, SelectionMovedOutsideShowsOldNeighbourUntilRedisplay)
     EXPECT_EQ(rig.now(), "p3.jpg");
 }
 
-TEST_F(Ring, UnreadablePictureLeavesABlackSlotOverTheViewAndSteppingGoesOn)
+TEST_F(Ring, UnreadablePictureLeavesABlackSlotSayingWhyOverTheViewAndSteppingGoesOn)
 {
     rig.addFolder("/f", {"a.jpg", "bad.jpg", "c.jpg"});
     rig.decoder.sizes.erase("/f/bad.jpg");
     rig.shared.path = "/f";
     rig.engine->ReScan();
-    EXPECT_EQ(rig.next(), "");   // cleared
+    EXPECT_EQ(rig.next(), "");   // cleared, and saying why
+    EXPECT_EQ(static_cast<fakes::FakePictureBox *>(rig.state.NextPic)->faultFile, "/f/bad.jpg");
     EXPECT_DOUBLE_EQ(rig.state.NextPic->left(), 0);
     EXPECT_DOUBLE_EQ(rig.state.NextPic->width(), 9000);
     EXPECT_DOUBLE_EQ(rig.state.NextPic->height(), 6000);

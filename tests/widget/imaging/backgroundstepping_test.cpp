@@ -135,7 +135,7 @@ TEST_F(BackgroundSteppingTest, JumpAwayDropsOrCancelsWhatCanNoLongerBeShown)
         EXPECT_NE(b->shownFile(), file(0));
 }
 
-TEST_F(BackgroundSteppingTest, PictureThatFailsOnAWorkerLeavesItsSlotBlack)
+TEST_F(BackgroundSteppingTest, PictureThatFailsOnAWorkerLeavesItsSlotSayingWhy)
 {
     makePictures(3);
     m_gate.decodeFiles();
@@ -150,9 +150,9 @@ TEST_F(BackgroundSteppingTest, PictureThatFailsOnAWorkerLeavesItsSlotBlack)
 
     step();
     EXPECT_EQ(selection(), 1);
-    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(shown(), file(1));
     EXPECT_TRUE(m_view->state().NowPic->visible());
-    EXPECT_EQ(middleOfNow(), QColor(Qt::black));
+    EXPECT_TRUE(box(m_view->state().NowPic).notice().endsWith(texts::PictureUnreadable));
     // The ring goes on as for any picture.
     step();
     ASSERT_TRUE(waitShown(file(2)));

@@ -37,6 +37,7 @@ struct WorkRow {
     bool waited;      // a box waits for it
     bool onScreen;
     int aheadRank;    // 0: no read-ahead list names it
+    long long need = 0;   // memory its decode holds
 };
 
 struct PlanCase {
@@ -46,6 +47,7 @@ struct PlanCase {
     std::vector<WorkRow> works;
     std::vector<std::string> started, dropped, cancelled, restarted;
     std::vector<std::string> held = {};
+    long long budget = 1LL << 40;   // memory the decodes on their way may hold together
 };
 
 std::ostream &operator<<(std::ostream &os, const PlanCase &c) { return os << c.title; }
@@ -55,13 +57,13 @@ class PlanTest : public ::testing::TestWithParam<PlanCase> {};
 TEST_P(PlanTest, StartsStopsAndDropsAsTheOrderSays)
 {
     const PlanCase &c = GetParam();
-    DecodeSchedule schedule(c.workers);
+    DecodeSchedule schedule(c.workers, c.budget);
     const ReadAheadContext view = ReadAheadContext::make();
     std::vector<DecodeSchedule::Named> named;
     for (const WorkRow &w : c.works) {
-        schedule.ask(key(w.name), w.bytes);
+        schedule.ask(key(w.name), w.bytes, w.need);
         if (w.aheadRank > 0)
-            named.push_back({key(w.name), w.bytes, w.aheadRank, false});
+            named.push_back({key(w.name), w.bytes, w.need, w.aheadRank, false});
     }
     schedule.readAhead(view, named);
     for (const WorkRow &w : c.works) {
@@ -114,16 +116,26 @@ const PlanCase planCases[] = {
     {"read-ahead starts when it fits beside what is on its way", 3, 120,
      {{"flying", 60, true, false, false, 1}, {"fits", 60, false, false, false, 2}},
      {"fits"}, {}, {}, {}},
+    {"a decode whose need does not fit beside those on their way waits; a smaller one passes", 3, Plenty,
+     {{"flying", 10, true, false, false, 1, 60}, {"large", 10, false, false, false, 2, 60},
+      {"small", 10, false, false, false, 3, 30}},
+     {"small"}, {}, {}, {}, {}, 100},
+    {"a decode that needs more than the whole budget runs alone", 2, Plenty,
+     {{"huge", 10, false, true, false, 0, 200}, {"other", 10, false, true, false, 0, 10}},
+     {"huge"}, {}, {}, {}, {}, 100},
+    {"a stopped decode holds its memory until it comes back", 2, Plenty,
+     {{"gone", 10, true, false, false, 0, 80}, {"slot", 10, false, true, false, 0, 30}},
+     {}, {}, {"gone"}, {}, {}, 100},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PlanTest, ::testing::ValuesIn(planCases));
 
 TEST(DecodeSchedule, StoppedDecodeHoldsItsWorkerUntilItComesBackAndItsSlotGetsItLater)
 {
-    DecodeSchedule schedule(1);
-    schedule.ask(key("behind"), 10).waited = true;
+    DecodeSchedule schedule(1, Plenty);
+    schedule.ask(key("behind"), 10, 0).waited = true;
     EXPECT_EQ(names(schedule.plan({}).started), std::vector<std::string>{"behind"});
-    DecodeSchedule::Work &now = schedule.ask(key("now"), 10);
+    DecodeSchedule::Work &now = schedule.ask(key("now"), 10, 0);
     now.waited = now.onScreen = true;
 
     EXPECT_EQ(names(schedule.plan({}).restarted), std::vector<std::string>{"behind"});
@@ -143,11 +155,11 @@ TEST(DecodeSchedule, StoppedDecodeHoldsItsWorkerUntilItComesBackAndItsSlotGetsIt
 
 TEST(DecodeSchedule, PausedSlotGoesOnOnceTheScreensPictureIsPaintedOrStopsWhenUnwanted)
 {
-    DecodeSchedule schedule(2);
-    DecodeSchedule::Work &behind = schedule.ask(key("behind"), 10);
+    DecodeSchedule schedule(2, Plenty);
+    DecodeSchedule::Work &behind = schedule.ask(key("behind"), 10, 0);
     behind.waited = true;
     schedule.plan({});
-    DecodeSchedule::Work &now = schedule.ask(key("now"), 10);
+    DecodeSchedule::Work &now = schedule.ask(key("now"), 10, 0);
     now.waited = now.onScreen = true;
     EXPECT_EQ(names(schedule.plan({}).held), std::vector<std::string>{"behind"});
     EXPECT_TRUE(schedule.plan({}).held.empty());   // told once
@@ -157,7 +169,7 @@ TEST(DecodeSchedule, PausedSlotGoesOnOnceTheScreensPictureIsPaintedOrStopsWhenUn
     EXPECT_EQ(names(schedule.plan({}).released), std::vector<std::string>{"behind"});
 
     // Held again, then nobody wants it: it is cancelled, which ends the pause too.
-    DecodeSchedule::Work &other = schedule.ask(key("other"), 10);
+    DecodeSchedule::Work &other = schedule.ask(key("other"), 10, 0);
     other.waited = other.onScreen = true;
     EXPECT_EQ(names(schedule.plan({}).held), std::vector<std::string>{"behind"});
     schedule.find(key("behind"))->waited = false;
@@ -168,15 +180,15 @@ TEST(DecodeSchedule, PausedSlotGoesOnOnceTheScreensPictureIsPaintedOrStopsWhenUn
 
 TEST(DecodeSchedule, NewReadAheadListReplacesTheViewsOldOneAndPinsWhatItNames)
 {
-    DecodeSchedule schedule(2);
+    DecodeSchedule schedule(2, Plenty);
     const ReadAheadContext view = ReadAheadContext::make();
     const ReadAheadContext other = ReadAheadContext::make();
-    schedule.readAhead(other, {{key("theirs"), 10, 1, false}});
-    schedule.readAhead(view, {{key("old"), 10, 1, false}, {key("kept"), 10, 2, true}});
+    schedule.readAhead(other, {{key("theirs"), 10, 0, 1, false}});
+    schedule.readAhead(view, {{key("old"), 10, 0, 1, false}, {key("kept"), 10, 0, 2, true}});
     EXPECT_TRUE(schedule.pinned(key("kept")));
     EXPECT_EQ(schedule.find(key("kept")), nullptr);   // decoded already: no work
 
-    const std::vector<PictureKey> worked = schedule.readAhead(view, {{key("new"), 10, 1, false}});
+    const std::vector<PictureKey> worked = schedule.readAhead(view, {{key("new"), 10, 0, 1, false}});
     EXPECT_EQ(names(worked), std::vector<std::string>{"new"});
     EXPECT_FALSE(schedule.pinned(key("kept")));
     EXPECT_TRUE(schedule.pinned(key("theirs")));
@@ -187,7 +199,7 @@ TEST(DecodeSchedule, NewReadAheadListReplacesTheViewsOldOneAndPinsWhatItNames)
 
 TEST(DecodeSchedule, ReadsAheadAtTheSizeItsViewLastShowedThatShapeAt)
 {
-    DecodeSchedule schedule(1);
+    DecodeSchedule schedule(1, Plenty);
     const ReadAheadContext view = ReadAheadContext::make();
     const ReadAheadContext other = ReadAheadContext::make();
     schedule.learnSize(view, QSize(40, 30), QSize(20, 15));

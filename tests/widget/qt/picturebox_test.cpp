@@ -1,3 +1,4 @@
+#include "core/texts.h"
 #include "qt/qtpicturebox.h"
 
 #include "imaging/pictureprovider.h"
@@ -236,16 +237,35 @@ TEST_F(PictureBoxTest, ResizingKeepsTheDrawingAsItWas)
     EXPECT_EQ(shot.pixelColor(100, 180), QColor(Qt::black));
 }
 
-TEST_F(PictureBoxTest, FailedDecodeLeavesTheBoxBlack)
+// A picture that cannot be shown: black, saying its name and why, and still the file
+// on show (it can go to the trash); the next drawing replaces the notice.
+TEST_F(PictureBoxTest, PictureThatCannotBeShownSaysWhyOnBlack)
 {
     auto red = picture("red.bmp", 40, 30, Qt::red);
     auto doomed = picture("doomed.jpg", 40, 30, Qt::green);
     m_box->drawStretched(*red);
+    // Its header was read; the decode finds the file gone.
     ASSERT_TRUE(QFile::remove(QString::fromStdString(doomed->source().file)));
     m_box->clear();
     m_box->drawStretched(*doomed);
-    EXPECT_EQ(m_box->shownFile(), "");
-    EXPECT_EQ(screenShot().pixelColor(100, 75), QColor(Qt::black));
+    EXPECT_EQ(m_box->shownFile(), doomed->source().file);
+    EXPECT_EQ(m_box->notice(), QString("doomed.jpg\n") + texts::PictureUnreadable);
+    EXPECT_EQ(screenShot().pixelColor(2, 2), QColor(Qt::black));
+
+    // Not a picture at all: the decoding box says so from the header.
+    QFile text(m_dir.filePath("notes.jpg"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write("plain words, no picture") > 0);
+    text.close();
+    QtDecodeBox notes(m_screen);
+    EXPECT_FALSE(notes.load(text.fileName().toStdString()));
+    m_box->clear();
+    m_box->showFault(notes);
+    EXPECT_EQ(m_box->notice(), QString("notes.jpg\n") + texts::PictureDamaged);
+
+    m_box->clear();
+    m_box->drawStretched(*red);
+    EXPECT_EQ(m_box->notice(), "");
+    EXPECT_EQ(screenShot().pixelColor(100, 75), QColor(Qt::red));
 }
 
 TEST_F(PictureBoxTest, EmptyDecodingBoxDrawsNothing)
