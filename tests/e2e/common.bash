@@ -26,7 +26,7 @@ e2e_cleanup() {
   [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"
 }
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; [ -z "${E2E_SHOT:-}" ] || import -window root "$E2E_SHOT" 2>/dev/null || true; exit 1; }
 
 # solid NAME COLOUR WxH: a picture of one colour
 solid() { convert -size "$3" "xc:$2" "$1"; }

@@ -79,22 +79,29 @@ std::vector<std::uint8_t> writeJpeg(const JpegFixture &f)
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JpegSide;
-    cinfo.image_height = JpegSide;
-    const bool rgb = f.stored == Stored::Rgb;
-    cinfo.input_components = rgb ? 3 : 4;
-    cinfo.in_color_space = rgb ? JCS_RGB : JCS_CMYK;
+    cinfo.image_width = JDIMENSION(f.width);
+    cinfo.image_height = JDIMENSION(f.height);
+    const bool rgb = f.stored == Stored::Rgb, grey = f.stored == Stored::Grey;
+    cinfo.input_components = grey ? 1 : rgb ? 3 : 4;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : rgb ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
-    if (!rgb) {
+    if (!rgb && !grey) {
         jpeg_set_colorspace(&cinfo, f.stored == Stored::Ycck ? JCS_YCCK : JCS_CMYK);
         cinfo.write_Adobe_marker = f.adobe;
     }
     jpeg_set_quality(&cinfo, 100, TRUE);
+    cinfo.comp_info[0].h_samp_factor = f.lumaH;
+    cinfo.comp_info[0].v_samp_factor = f.lumaV;
+    for (int c = 1; c < cinfo.num_components; ++c)
+        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    if (f.progressive)
+        jpeg_simple_progression(&cinfo);
+    cinfo.restart_in_rows = f.restartRows;
     jpeg_start_compress(&cinfo, TRUE);
     if (!f.profile.empty())
         jpeg_write_icc_profile(&cinfo, f.profile.data(), unsigned(f.profile.size()));
     std::vector<JSAMPLE> row;
-    for (int x = 0; x < JpegSide; ++x)
+    for (int x = 0; x < f.width; ++x)
         row.insert(row.end(), f.pixel.begin(), f.pixel.begin() + cinfo.input_components);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW rows[1] = {row.data()};

@@ -20,7 +20,7 @@ imaging::IccProfile wideGamutProfile();
 // Its inks are bluish and its black weak, so it differs from the plain formula.
 imaging::IccProfile largeCmykProfile();
 
-enum class Stored { Rgb, Cmyk, Ycck };
+enum class Stored { Rgb, Cmyk, Ycck, Grey };
 
 constexpr int JpegSide = 16;   // fixture JPEGs are one flat colour, this many pixels square
 
@@ -29,6 +29,12 @@ struct JpegFixture {
     std::array<std::uint8_t, 4> pixel{};   // as written: R, G, B or C, M, Y, K
     imaging::IccProfile profile;
     bool adobe = false;                    // for CMYK: the Adobe marker, and inverted values
+    // How it is stored: the pixels, the first component's sampling (2 x 2 is 4:2:0),
+    // progressive scans, and a restart marker after every so many rows of units.
+    int width = JpegSide, height = JpegSide;
+    int lumaH = 2, lumaV = 2;
+    bool progressive = false;
+    int restartRows = 0;
 };
 
 // The JPEG file's bytes, written at full quality with the profile's APP2 markers.
