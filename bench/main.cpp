@@ -197,7 +197,7 @@ void printValue(double value, int decimals)
 
 // Fresh starts in the full-screen view, mode C, each stepping once through the folder;
 // the worst peak of resident memory. The figure that holds whatever the files claim.
-int stepThrough(const QStringList &programs, const QString &folder, int runs)
+int stepThrough(const QStringList &programs, const QString &folder, int runs, const QString &goal)
 {
     QTemporaryDir work;
     if (!writeSettings(work.path(), folder, QString(), 2)) {
@@ -220,8 +220,8 @@ int stepThrough(const QStringList &programs, const QString &folder, int runs)
         std::printf("  program %lld: %s\n", (long long)p + 1, qPrintable(programs[p]));
         std::printf("    %-48s %10.0f\n", "entries reached (fewest in a run)",
                     reached.isEmpty() ? std::nan("") : *std::min_element(reached.begin(), reached.end()));
-        std::printf("    %-48s %10.1f   MiB      <= 150 at 1920 x 1080\n", "peak resident memory (worst run)",
-                    worst(f, "peak_rss_kib") / 1024);
+        std::printf("    %-48s %10.1f   MiB      %s\n", "peak resident memory (worst run)",
+                    worst(f, "peak_rss_kib") / 1024, qPrintable(goal));
     }
     return 0;
 }
@@ -248,9 +248,11 @@ int main(int argc, char **argv)
     QString root = QDir::tempPath() + "/pitorika-bench";
     QStringList programs = {QCoreApplication::applicationFilePath()};
     QString folder;   // step once through this folder instead of the workload
-    bool hostile = false;
-    for (int i = 1; i < argc; ++i)
+    bool hostile = false, large = false;
+    for (int i = 1; i < argc; ++i) {
         hostile = hostile || std::strcmp(argv[i], "--hostile") == 0;
+        large = large || std::strcmp(argv[i], "--large") == 0;
+    }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[++i]));
@@ -261,13 +263,25 @@ int main(int argc, char **argv)
         else if (std::strcmp(argv[i], "--folder") == 0)
             folder = QString::fromLocal8Bit(argv[++i]);
     }
+    if (large) {
+        QList<bench::LargePicture> pictures;
+        if (!bench::prepareLargePictures(root, pictures))
+            return 1;
+        for (const bench::LargePicture &p : pictures) {
+            std::printf("%s\n", qPrintable(p.label));
+            const QString goal = p.goalMib > 0 ? QString("<= %1 at 1920 x 1080").arg(p.goalMib) : QString();
+            if (const int failed = stepThrough(programs, p.folder, runs, goal))
+                return failed;
+        }
+        return 0;
+    }
     if (hostile) {
         folder = root + "/hostile";
         if (!bench::prepareHostileFolder(folder))
             return 1;
     }
     if (!folder.isEmpty())
-        return stepThrough(programs, folder, runs);
+        return stepThrough(programs, folder, runs, hostile ? "<= 256 at 1920 x 1080" : "");
 
     bench::Workload w;
     if (!bench::prepareWorkload(root, w))

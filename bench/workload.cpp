@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
 
 #include <cstdio>
 #include <unistd.h>
@@ -114,6 +117,49 @@ bool prepareWorkload(const QString &root, Workload &out)
     if (!ensureMany(root, out)) {
         std::fprintf(stderr, "cannot write the many-file folder under %s\n", qPrintable(root));
         return false;
+    }
+    return true;
+}
+
+bool prepareLargePictures(const QString &root, QList<LargePicture> &out)
+{
+    struct Spec {
+        const char *label, *name;
+        int width, height;
+        bool progressive;
+        int goalMib;
+    };
+    const Spec specs[] = {
+        {"24 MP progressive JPEG", "progressive-24mp", 6000, 4000, true, 200},
+        {"70 MP progressive JPEG", "progressive-70mp", 10240, 6830, true, 512},
+        {"100 MP baseline JPEG", "baseline-100mp", 10000, 10000, false, 0},
+    };
+    for (const Spec &spec : specs) {
+        const QString folder = root + "/large/" + spec.name;
+        const QString path = folder + "/picture.jpg";
+        if (!QFileInfo::exists(path)) {
+            std::fprintf(stderr, "writing %s\n", qPrintable(path));
+            // A smooth picture with some detail: the file stays small, the decode is whole.
+            QImage image(spec.width, spec.height, QImage::Format_RGB32);
+            if (image.isNull() || !QDir().mkpath(folder))
+                return false;
+            QPainter painter(&image);
+            QLinearGradient gradient(0, 0, spec.width, spec.height);
+            gradient.setColorAt(0, QColor(200, 60, 30));
+            gradient.setColorAt(1, QColor(30, 90, 220));
+            painter.fillRect(image.rect(), gradient);
+            painter.setPen(Qt::white);
+            for (int x = 0; x < spec.width; x += 97)
+                painter.drawLine(x, 0, spec.width - x, spec.height);
+            painter.end();
+            const QString part = path + ".part";
+            QImageWriter writer(part, "jpeg");
+            writer.setQuality(90);
+            writer.setProgressiveScanWrite(spec.progressive);
+            if (!writer.write(image) || !QFile::rename(part, path))
+                return false;
+        }
+        out << LargePicture{spec.label, folder, spec.goalMib};
     }
     return true;
 }

@@ -24,6 +24,17 @@ struct Workload {
 // Writes what is missing under root; false, with a message on stderr, on failure.
 bool prepareWorkload(const QString &root, Workload &out);
 
+// A folder holding one large picture, and the peak memory it should stay within.
+struct LargePicture {
+    QString label;
+    QString folder;
+    int goalMib = 0;   // 0: none set
+};
+
+// The large pictures, written once under root: progressive JPEGs of 24 and 70
+// megapixels and a baseline one of 100; false, with a message, on failure.
+bool prepareLargePictures(const QString &root, QList<LargePicture> &out);
+
 // Writes the hostile picture files of the fixtures into folder, afresh.
 bool prepareHostileFolder(const QString &folder);
 

@@ -30,7 +30,7 @@ BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cach
                                                      std::shared_ptr<const ColourTransforms> colours)
     : m_colours(colours ? std::move(colours) : std::make_shared<const ColourTransforms>()),
       m_cache(cacheBytes),
-      m_schedule(workers, pictureBudgetBytes()),
+      m_schedule(workers, pictureBudgetBytes(), SoloDecodeBytes),
       m_workers(workers,
                 decoder ? std::move(decoder)
                         : Decoder([colours = m_colours](const PictureSource &source, QSize size,

@@ -14,8 +14,8 @@ constexpr int SlotClass = 2;
 
 } // namespace
 
-DecodeSchedule::DecodeSchedule(int workers, long long budgetBytes)
-    : m_workers(std::max(1, workers)), m_budget(budgetBytes)
+DecodeSchedule::DecodeSchedule(int workers, long long budgetBytes, long long soloBytes)
+    : m_workers(std::max(1, workers)), m_budget(budgetBytes), m_solo(soloBytes)
 {
 }
 
@@ -113,6 +113,25 @@ long long DecodeSchedule::needInFlight() const
     return sum;
 }
 
+bool DecodeSchedule::fitsBesideInFlight(const Work &work) const
+{
+    if (running() == 0)
+        return true;
+    long long sum = work.need;
+    bool solo = work.need > m_solo;
+    for (const auto &entry : m_works) {
+        if (entry.second.running) {
+            sum += entry.second.need;
+            solo = solo || entry.second.need > m_solo;
+        }
+    }
+    for (const auto &entry : m_stopping) {
+        sum += entry.second;
+        solo = solo || entry.second > m_solo;
+    }
+    return !solo && sum <= m_budget;
+}
+
 void DecodeSchedule::stop(const PictureKey &key, const Work &work)
 {
     m_stopping.emplace(key, work.need);
@@ -202,7 +221,7 @@ DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, bool screenP
             }
             break;
         }
-        if (running() > 0 && needInFlight() + work.need > m_budget) {
+        if (!fitsBesideInFlight(work)) {
             if (std::get<0>(rank) == OnScreenClass)
                 break;
             continue;
@@ -210,6 +229,10 @@ DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, bool screenP
         if (!work.waited && makeRoom && !makeRoom(aheadBytesInFlight() + work.bytes))
             continue;
         work.running = true;
+        // What the decodes on their way hold counts against the cache: it gives up what
+        // it alone holds for them, as far as it can.
+        if (makeRoom)
+            makeRoom(needInFlight());
         ++m_counts.started;
         plan.started.push_back(entry->first);
     }

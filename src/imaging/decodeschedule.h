@@ -26,10 +26,12 @@ namespace imaging {
 // is on its way, a running slot that no read-ahead list names pauses where it
 // is, and goes on from there afterwards. Work nobody wants any more
 // is dropped, or cancelled when it runs. Work only read ahead starts when the
-// cache has room for it and for the read-ahead already on its way. Memory: work
+// cache has room for it and for the read-ahead already on its way; the cache gives
+// up what it alone holds for the memory of every decode on its way. Memory: work
 // starts beside the decodes on their way (stopping ones too) only when all their
-// needs fit the picture budget together; one that needs more runs alone, and while
-// the screen's picture waits for memory nothing passes it.
+// needs fit the picture budget together and none of them, itself included, needs
+// more than the solo size; otherwise it waits until nothing runs, and while the
+// screen's picture waits for memory nothing passes it.
 class DecodeSchedule {
 public:
     // One picture wanted at one size.
@@ -74,8 +76,9 @@ public:
     // Asked whether `bytes` more fit in the cache, which may make room for them.
     using MakeRoom = std::function<bool(long long bytes)>;
 
-    // budgetBytes: what the decodes on their way may hold together.
-    DecodeSchedule(int workers, long long budgetBytes);
+    // budgetBytes: what the decodes on their way may hold together; soloBytes: a
+    // decode that needs more runs alone.
+    DecodeSchedule(int workers, long long budgetBytes, long long soloBytes);
 
     // A box asks for the picture: its work, added when new.
     Work &ask(const PictureKey &key, long long bytes, long long need);
@@ -113,11 +116,13 @@ private:
     Rank rankOf(const Work &work) const;
     long long aheadBytesInFlight() const;
     long long needInFlight() const;
+    bool fitsBesideInFlight(const Work &work) const;
     void stop(const PictureKey &key, const Work &work);
     std::optional<PictureKey> leftBehind() const;
 
     const int m_workers;
     const long long m_budget;
+    const long long m_solo;
     std::map<PictureKey, Work> m_works;
     std::multimap<PictureKey, long long> m_stopping;   // stopped, still on a worker: their needs
     std::uint64_t m_serial = 0;

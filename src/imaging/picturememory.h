@@ -21,6 +21,12 @@ inline constexpr int PhysicalMemoryShare = 4;                   // a quarter
 long long pictureBudgetBytes();                                 // this machine's
 long long pictureBudgetFor(long long physicalBytes);
 
+// A decode that needs more than this runs alone: it starts when no other runs, and none
+// starts beside it. A 24-megapixel photo needs less, progressive or not (90 MiB at most),
+// so two of them still decode side by side, while a picture of many more megapixels
+// holds no other decode's memory on top of its own.
+inline constexpr long long SoloDecodeBytes = 128LL << 20;   // 128 MiB
+
 // The picture a decode hands back at this size, in bytes: JPEGs come as 24-bit
 // pixels, other pictures as 32-bit.
 long long pictureBytes(const core::PictureSource &source, QSize size);

@@ -175,7 +175,37 @@ bool writeGif(const QString &path, const QList<QImage> &frames)
     return writeBytes(path, out);
 }
 
-bool writeIco(const QString &path, const QList<QImage> &images)
+// An icon entry as a bitmap: its header, its 32-bit rows bottom-up, then an empty mask.
+QByteArray bitmapIconEntry(const QImage &image)
+{
+    const int w = image.width(), h = image.height();
+    const int maskRow = ((w + 31) / 32) * 4;
+    QByteArray entry;
+    put32(entry, 40);
+    put32(entry, quint32(w));
+    put32(entry, quint32(2 * h));   // colour rows and mask rows
+    put16(entry, 1);
+    put16(entry, 32);
+    put32(entry, 0);
+    put32(entry, quint32(w * h * 4 + maskRow * h));
+    put32(entry, 0);
+    put32(entry, 0);
+    put32(entry, 0);
+    put32(entry, 0);
+    for (int y = h - 1; y >= 0; --y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            entry.append(char(qBlue(line[x])));
+            entry.append(char(qGreen(line[x])));
+            entry.append(char(qRed(line[x])));
+            entry.append(char(qAlpha(line[x])));
+        }
+    }
+    entry.append(QByteArray(maskRow * h, '\0'));
+    return entry;
+}
+
+bool writeIco(const QString &path, const QList<QImage> &images, bool pngEntries)
 {
     if (images.isEmpty())
         return false;
@@ -191,30 +221,14 @@ bool writeIco(const QString &path, const QList<QImage> &images)
         if (w < 1 || h < 1 || w > 256 || h > 256)
             return false;
         const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-        const int maskRow = ((w + 31) / 32) * 4;
         QByteArray entry;
-        put32(entry, 40);
-        put32(entry, quint32(w));
-        put32(entry, quint32(2 * h));   // colour rows and mask rows
-        put16(entry, 1);
-        put16(entry, 32);
-        put32(entry, 0);
-        put32(entry, quint32(w * h * 4 + maskRow * h));
-        put32(entry, 0);
-        put32(entry, 0);
-        put32(entry, 0);
-        put32(entry, 0);
-        for (int y = h - 1; y >= 0; --y) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                entry.append(char(qBlue(line[x])));
-                entry.append(char(qGreen(line[x])));
-                entry.append(char(qRed(line[x])));
-                entry.append(char(qAlpha(line[x])));
-            }
+        if (pngEntries) {
+            QBuffer buffer(&entry);
+            if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "png"))
+                return false;
+        } else {
+            entry = bitmapIconEntry(image);
         }
-        entry.append(QByteArray(maskRow * h, '\0'));
-
         directory.append(char(w == 256 ? 0 : w));
         directory.append(char(h == 256 ? 0 : h));
         directory.append(char(0));

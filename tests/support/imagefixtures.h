@@ -34,7 +34,7 @@ bool writeJpegWithOrientation(const QString &path, const QImage &stored, int ori
 bool writeGif(const QString &path, const QList<QImage> &frames);
 
 // An icon file holding each image in turn (each side 1..256), as 32-bit entries.
-bool writeIco(const QString &path, const QList<QImage> &images);
+bool writeIco(const QString &path, const QList<QImage> &images, bool pngEntries = false);
 
 // The first half of a noisy JPEG: a valid header, damaged data.
 bool writeTruncatedJpeg(const QString &path, int w, int h);

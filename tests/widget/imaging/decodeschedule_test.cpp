@@ -48,6 +48,7 @@ struct PlanCase {
     std::vector<std::string> started, dropped, cancelled, restarted;
     std::vector<std::string> held = {};
     long long budget = 1LL << 40;   // memory the decodes on their way may hold together
+    long long solo = 1LL << 40;     // a decode that needs more runs alone
 };
 
 std::ostream &operator<<(std::ostream &os, const PlanCase &c) { return os << c.title; }
@@ -57,7 +58,7 @@ class PlanTest : public ::testing::TestWithParam<PlanCase> {};
 TEST_P(PlanTest, StartsStopsAndDropsAsTheOrderSays)
 {
     const PlanCase &c = GetParam();
-    DecodeSchedule schedule(c.workers, c.budget);
+    DecodeSchedule schedule(c.workers, c.budget, c.solo);
     const ReadAheadContext view = ReadAheadContext::make();
     std::vector<DecodeSchedule::Named> named;
     for (const WorkRow &w : c.works) {
@@ -123,6 +124,13 @@ const PlanCase planCases[] = {
     {"a decode that needs more than the whole budget runs alone", 2, Plenty,
      {{"huge", 10, false, true, false, 0, 200}, {"other", 10, false, true, false, 0, 10}},
      {"huge"}, {}, {}, {}, {}, 100},
+    {"nothing starts beside a decode above the solo size", 3, Plenty,
+     {{"big", 10, true, false, false, 1, 60}, {"small", 10, false, true, false, 0, 5}},
+     {}, {}, {}, {}, {}, 1000, 50},
+    {"a decode above the solo size waits until nothing runs; smaller ones pass it", 3, Plenty,
+     {{"flying", 10, true, false, false, 1, 5}, {"big", 10, false, false, false, 2, 60},
+      {"small", 10, false, false, false, 3, 5}},
+     {"small"}, {}, {}, {}, {}, 1000, 50},
     {"a stopped decode holds its memory until it comes back", 2, Plenty,
      {{"gone", 10, true, false, false, 0, 80}, {"slot", 10, false, true, false, 0, 30}},
      {}, {}, {"gone"}, {}, {}, 100},
@@ -132,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlanTest, ::testing::ValuesIn(planCases));
 
 TEST(DecodeSchedule, StoppedDecodeHoldsItsWorkerUntilItComesBackAndItsSlotGetsItLater)
 {
-    DecodeSchedule schedule(1, Plenty);
+    DecodeSchedule schedule(1, Plenty, Plenty);
     schedule.ask(key("behind"), 10, 0).waited = true;
     EXPECT_EQ(names(schedule.plan({}).started), std::vector<std::string>{"behind"});
     DecodeSchedule::Work &now = schedule.ask(key("now"), 10, 0);
@@ -155,7 +163,7 @@ TEST(DecodeSchedule, StoppedDecodeHoldsItsWorkerUntilItComesBackAndItsSlotGetsIt
 
 TEST(DecodeSchedule, PausedSlotGoesOnOnceTheScreensPictureIsPaintedOrStopsWhenUnwanted)
 {
-    DecodeSchedule schedule(2, Plenty);
+    DecodeSchedule schedule(2, Plenty, Plenty);
     DecodeSchedule::Work &behind = schedule.ask(key("behind"), 10, 0);
     behind.waited = true;
     schedule.plan({});
@@ -178,9 +186,24 @@ TEST(DecodeSchedule, PausedSlotGoesOnOnceTheScreensPictureIsPaintedOrStopsWhenUn
     EXPECT_TRUE(plan.released.empty());
 }
 
+TEST(DecodeSchedule, CacheGivesUpRoomForTheMemoryOfEveryDecodeOnItsWay)
+{
+    DecodeSchedule schedule(2, Plenty, Plenty);
+    schedule.ask(key("slot"), 10, 80).waited = true;
+    schedule.ask(key("other"), 10, 30).waited = true;
+    std::vector<long long> asked;
+    const DecodeSchedule::Plan plan = schedule.plan([&](long long bytes) {
+        asked.push_back(bytes);
+        return false;   // the cache has nothing it can give up
+    });
+    // Slots start without waiting for room; the cache was asked for all they hold.
+    EXPECT_EQ(names(plan.started), (std::vector<std::string>{"slot", "other"}));
+    EXPECT_EQ(asked, (std::vector<long long>{80, 110}));
+}
+
 TEST(DecodeSchedule, NewReadAheadListReplacesTheViewsOldOneAndPinsWhatItNames)
 {
-    DecodeSchedule schedule(2, Plenty);
+    DecodeSchedule schedule(2, Plenty, Plenty);
     const ReadAheadContext view = ReadAheadContext::make();
     const ReadAheadContext other = ReadAheadContext::make();
     schedule.readAhead(other, {{key("theirs"), 10, 0, 1, false}});
@@ -199,7 +222,7 @@ TEST(DecodeSchedule, NewReadAheadListReplacesTheViewsOldOneAndPinsWhatItNames)
 
 TEST(DecodeSchedule, ReadsAheadAtTheSizeItsViewLastShowedThatShapeAt)
 {
-    DecodeSchedule schedule(1, Plenty);
+    DecodeSchedule schedule(1, Plenty, Plenty);
     const ReadAheadContext view = ReadAheadContext::make();
     const ReadAheadContext other = ReadAheadContext::make();
     schedule.learnSize(view, QSize(40, 30), QSize(20, 15));

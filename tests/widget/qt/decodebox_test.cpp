@@ -170,6 +170,22 @@ TEST_F(DecodeTest, IconShowsItsLargestImage)
     EXPECT_EQ(image.pixelColor(24, 20), QColor(Qt::green));
 }
 
+TEST_F(DecodeTest, IconOfPngEntriesShowsItsLargestImage)
+{
+    QImage small(16, 16, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    QImage large(256, 256, QImage::Format_ARGB32);
+    large.fill(Qt::blue);
+    ASSERT_TRUE(fixtures::writeIco(file("png.ico"), {small, large}, true));
+
+    QtDecodeBox box(ScreenMetrics{});
+    ASSERT_TRUE(box.load(path("png.ico")));
+    EXPECT_EQ(imaging::pictureSize(box.source()), QSize(256, 256));
+    const QImage image = decodePicture(box.source(), QSize(64, 64));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(32, 32), QColor(Qt::blue));
+}
+
 TEST_F(DecodeTest, AnimatedGifShowsItsFirstFrame)
 {
     QImage first(20, 10, QImage::Format_RGB32);
