@@ -1,5 +1,7 @@
 #include "support/enginerig.h"
 
+#include "core/folderpath.h"
+#include "core/texts.h"
 #include "system/namecompare.h"
 
 #include <algorithm>
@@ -10,7 +12,7 @@ EngineRig::EngineRig(engine::ViewKind kind)
 {
     settingsFile = std::make_unique<settings::SettingsFile>(
         dir.filePath("settings.ini"));
-    shared.EXE_NAME = "ぴとりか";
+    shared.EXE_NAME = texts::ExeName;
     state.ScreenW = 1024;
     state.ScreenH = 768;
     state.PrevPic = &picture3;

@@ -35,7 +35,7 @@ protected:
     {
         const settings::SettingsFile file(m_dir.filePath("settings.ini"));
         settings::IniValues v;
-        v.visibleForm = 1;
+        v.visibleForm = core::FormId::FullScreen;
         v.path = folder;
         v.selectedImage = image;
         EXPECT_TRUE(file.write(v));
@@ -58,7 +58,7 @@ TEST_F(RememberedPicture, PictureFileGivenToOpenComesFirstAFolderGivenNamesNone)
 {
     const settings::SettingsFile file(m_dir.filePath("settings.ini"));
     settings::IniValues v;
-    v.visibleForm = 1;
+    v.visibleForm = core::FormId::FullScreen;
     v.path = "/pics";
     v.selectedImage = "IMG_1.JPG";
     ASSERT_TRUE(file.write(v));

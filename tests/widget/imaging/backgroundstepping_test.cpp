@@ -55,8 +55,8 @@ protected:
     void start(bool gated = true)
     {
         settings::IniValues v;
-        v.visibleForm = 1;
-        v.hyouziMode = 1;
+        v.visibleForm = core::FormId::FullScreen;
+        v.hyouziMode = core::DisplayMode::B;
         v.path = m_tree.path("pics");
         v.selectedImage = "0.jpg";
         ASSERT_TRUE(m_settings->write(v));

@@ -38,8 +38,8 @@ protected:
             m_gate.colour(file(i), colours[i]);
         }
         settings::IniValues v;
-        v.visibleForm = 3;
-        v.hyouziMode = 1;
+        v.visibleForm = core::FormId::Windowed;
+        v.hyouziMode = core::DisplayMode::B;
         v.path = m_tree.path("pics");
         v.selectedImage = "0.jpg";
         ASSERT_TRUE(m_settings->write(v));
