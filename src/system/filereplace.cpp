@@ -1,5 +1,6 @@
 #include "system/filereplace.h"
 
+#include "core/folderpath.h"
 #include "system/exitsignalhold.h"
 
 #include <atomic>
@@ -46,17 +47,11 @@ public:
     }
 };
 
+// The folder a file is in; a bare name is in the working folder.
 std::string folderOf(const std::string &path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string &path)
-{
-    return path.substr(path.find_last_of('/') + 1);
+    const std::string folder = core::folderPart(path);
+    return folder.empty() ? "." : folder;
 }
 
 bool ownedByUser(const struct stat &st)
@@ -276,7 +271,7 @@ private:
     std::string uniqueName() const
     {
         static std::atomic<unsigned> serial{0};
-        return m_folder + "/" + tempPrefix(nameOf(m_target)) + std::to_string(::getpid()) + "."
+        return m_folder + "/" + tempPrefix(core::namePart(m_target)) + std::to_string(::getpid()) + "."
                + std::to_string(serial++) + std::string(TempSuffix);
     }
 
@@ -330,7 +325,7 @@ TempResult replaceThroughTemp(const std::string &target, const FileContent &cont
         error = temp.renameOverTarget();
         if (error)
             return TempResult::Failed;
-        removeTempsOfEndedWriters(folderOf(target), nameOf(target));
+        removeTempsOfEndedWriters(folderOf(target), core::namePart(target));
         return TempResult::Replaced;
     }
     return TempResult::Failed;

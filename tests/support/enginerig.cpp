@@ -55,7 +55,7 @@ void EngineRig::addFolder(const std::string &folder, const std::vector<std::stri
     });
     files.folders[folder] = sorted;
     for (const std::string &name : names)
-        decoder.sizes[(folder == "/" ? "" : folder) + "/" + name] = size;
+        decoder.sizes[core::fullNameIn(folder, name)] = size;
 }
 
 void EngineRig::open(const std::string &folder)
@@ -66,9 +66,7 @@ void EngineRig::open(const std::string &folder)
 
 std::string EngineRig::nameIn(const core::PictureBox *box) const
 {
-    const std::string file = box->shownFile();
-    const size_t cut = file.rfind('/');
-    return cut == std::string::npos ? file : file.substr(cut + 1);
+    return core::namePart(box->shownFile());
 }
 
 } // namespace fakes

@@ -1,5 +1,4 @@
 #include "engine/firstpicture.h"
-#include "engine/imagename.h"
 
 #include "support/tempdir.h"
 
@@ -8,24 +7,6 @@
 #include <string>
 
 namespace {
-
-struct JoinRow {
-    const char *folder;
-    const char *full;
-};
-
-class FullNameIn : public ::testing::TestWithParam<JoinRow> {};
-
-TEST_P(FullNameIn, JoinsWithOneSeparator)
-{
-    EXPECT_EQ(engine::fullNameIn(GetParam().folder, "a.jpg"), GetParam().full);
-}
-
-const JoinRow joinRows[] = {
-    {"/pics", "/pics/a.jpg"}, {"/pics/", "/pics/a.jpg"}, {"/pics//", "/pics/a.jpg"}, {"/", "/a.jpg"}, {"", "/a.jpg"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Table, FullNameIn, ::testing::ValuesIn(joinRows));
 
 class RememberedPicture : public ::testing::Test {
 protected:
