@@ -4,6 +4,7 @@
 
 #include "settings/geometrytext.h"
 #include "core/texts.h"
+#include "support/rownames.h"
 
 #include <cmath>
 #include <csignal>
@@ -447,7 +448,8 @@ const GeometryTextCase geometryTextCases[] = {
     {1e-7, "0.0000001"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Settings, GeometryText, testing::ValuesIn(geometryTextCases));
+INSTANTIATE_TEST_SUITE_P(Settings, GeometryText, testing::ValuesIn(geometryTextCases),
+                         rownames::printed);
 
 TEST(GeometryText, noTextForInfinityOrNaN)
 {
