@@ -1,6 +1,7 @@
 #include "system/filereplace.h"
 
 #include "core/folderpath.h"
+#include "system/constants.h"
 #include "system/exitsignalhold.h"
 
 #include <atomic>
@@ -19,7 +20,6 @@ namespace os {
 namespace {
 
 constexpr int MaxLinkHops = 40;        // the kernel's own limit for one path
-constexpr int MaxNameAttempts = 100;   // unique temporary names tried before giving up
 constexpr std::size_t MaxPidDigits = 7;   // the kernel's largest process id is 4194304
 
 std::error_code errorOf(int code)
@@ -203,7 +203,7 @@ public:
             m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, m_mode);
             return m_fd >= 0 ? std::error_code() : lastError();
         }
-        for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+        for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
             const std::string name = uniqueName();
             m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
             if (m_fd >= 0) {
@@ -244,7 +244,7 @@ public:
     std::error_code giveName()
     {
         const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-        for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+        for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
             const std::string name = uniqueName();
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
                 || ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {

@@ -1,6 +1,7 @@
 #include "system/trash.h"
 
 #include "core/folderpath.h"
+#include "system/constants.h"
 #include "system/configfolder.h"
 #include "system/descriptor.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr mode_t UserOnlyFolder = 0700;
 constexpr mode_t InfoFileMode = 0600;
-constexpr int MaxNameAttempts = 1000;   // free names tried in the trash before giving up
 constexpr std::string_view InfoSuffix = ".trashinfo";
 
 std::error_code lastError()
@@ -138,7 +138,7 @@ void removeOrphans(const std::string &files, const std::string &info, std::time_
         const std::string file = core::fullNameIn(files, name.substr(0, name.size() - InfoSuffix.size()));
         if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT
             && ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(st.st_mode) && st.st_mtime + Trash::OrphanAge <= now)
+            && S_ISREG(st.st_mode) && st.st_mtime + TrashOrphanAge <= now)
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
@@ -221,7 +221,7 @@ std::error_code Trash::moveToTrash(const std::string &path, TrashedFile &trashed
     removeOrphans(files, info, now);
     const std::string content = "[Trash Info]\nPath=" + percentEncodedPath(recorded)
                                 + "\nDeletionDate=" + localTimeText(now) + "\n";
-    for (int n = 1; n <= MaxNameAttempts; ++n) {
+    for (int n = 1; n <= TrashNameAttempts; ++n) {
         const std::string name = candidateName(core::namePart(path), n);
         const std::string file = core::fullNameIn(files, name);
         if (::lstat(file.c_str(), &st) == 0)
