@@ -7,9 +7,9 @@ namespace views {
 
 // Controls as both forms create them, twips. The layouts move them and stretch the panels.
 inline constexpr double PanelWidth = 1815.0;      // widest a side panel gets
-inline constexpr double DriveHeight = 300.0;      // Drive1: one line of text
+inline constexpr double DriveHeight = 300.0;      // Drive1; the folder list starts below it
 inline constexpr double ButtonHeight = 495.0;     // Command2, "Exit"
-inline constexpr double LabelWidth = 3135.0;      // Label1: "There are no Graphic Files" on one line
+inline constexpr double LabelWidth = 3135.0;      // Label1, the empty-folder notice, centred
 inline constexpr double LabelHeight = 495.0;
 inline constexpr double FileListWidth = 1575.0;   // File1, which never shows
 inline constexpr double FileListHeight = 810.0;
@@ -24,7 +24,7 @@ inline constexpr double NextBoxSide = 975.0;      // Picture4
 inline constexpr double ButtonFontPoints = 9.75;
 
 // The windowed view's outer size against what it shows, twips.
-inline constexpr double MinimumHeight = 1300.0;     // room for the panels' top controls
+inline constexpr double MinimumHeight = 1300.0;     // lowest outer height: a lower one snaps back
 inline constexpr double AreaWidthMargin = 105.0;    // outer width minus display area width
 inline constexpr double AreaHeightMargin = 390.0;   // outer height minus display area height
 
