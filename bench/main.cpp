@@ -43,11 +43,12 @@ long long nowNs()
 
 // A working folder whose settings file opens the full-screen view on one picture, in
 // mode B unless told otherwise.
-bool writeSettings(const QString &workDir, const QString &folder, const QString &image, int hyouziMode = 1)
+bool writeSettings(const QString &workDir, const QString &folder, const QString &image,
+                   core::DisplayMode hyouziMode = core::DisplayMode::B)
 {
     settings::SettingsFile file((workDir + "/" + texts::SettingsFileName).toStdString());
     settings::IniValues v;
-    v.visibleForm = 1;
+    v.visibleForm = core::FormId::FullScreen;
     v.hyouziMode = hyouziMode;
     v.path = folder.toStdString();
     v.selectedImage = image.toStdString();
@@ -200,7 +201,7 @@ void printValue(double value, int decimals)
 int stepThrough(const QStringList &programs, const QString &folder, int runs, const QString &goal)
 {
     QTemporaryDir work;
-    if (!writeSettings(work.path(), folder, QString(), 2)) {
+    if (!writeSettings(work.path(), folder, QString(), core::DisplayMode::C)) {
         std::fprintf(stderr, "cannot write the settings file\n");
         return 1;
     }

@@ -54,7 +54,7 @@ install(FILES ${pitorika_data}/pitorika.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME ${PITORIKA_APP_ID}.metainfo.xml)
 install(FILES ${pitorika_data}/icons/pitorika.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${PITORIKA_APP_ID}.svg)
-foreach(size 16 32 48 64 128 256)
+foreach(size ${PITORIKA_ICON_SIZES})
   install(FILES ${pitorika_data}/icons/pitorika-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${PITORIKA_APP_ID}.png)
 endforeach()

@@ -159,8 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Fields fields(std::string_view(reinterpret_cast<const char *>(data), size));
     settings::IniValues values;
     const std::string flags = fields.next();
-    values.visibleForm = flags.size() > 0 ? flags[0] - '0' : 0;
-    values.hyouziMode = flags.size() > 1 ? flags[1] - '0' : 0;
+    values.visibleForm = core::FormId(flags.size() > 0 ? flags[0] - '0' : 0);
+    const int mode = flags.size() > 1 ? flags[1] - '0' : 0;
+    values.hyouziMode = core::DisplayMode(mode);
     values.form3Loaded = flags.size() > 2 && flags[2] == '1';
     values.path = fields.next();
     values.selectedImage = fields.next();
@@ -182,10 +183,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // What each key must read as now: nullopt for "as before".
     std::vector<std::optional<std::string>> expected(KeyCount);
-    if (values.visibleForm == 1 || values.visibleForm == 3)
-        expected[Style] = values.visibleForm == 1 ? texts::FullScreenMode : texts::WindowMode;
-    if (values.hyouziMode >= 0 && values.hyouziMode <= 2)
-        expected[Mode] = texts::DisplayModes[values.hyouziMode];
+    if (values.visibleForm == core::FormId::FullScreen || values.visibleForm == core::FormId::Windowed)
+        expected[Style] =
+            values.visibleForm == core::FormId::FullScreen ? texts::FullScreenMode : texts::WindowMode;
+    if (mode >= 0 && mode <= 2)
+        expected[Mode] = texts::displayMode(values.hyouziMode);
     bool allCarried = expected[Style] && expected[Mode];
     if (nameCarried(values.path)) {
         expected[Folder] = values.path;

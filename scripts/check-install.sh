@@ -67,9 +67,11 @@ if [ -f "${desktop[0]}" ] && [ -f "${metainfo[0]}" ]; then
     fail "ids differ: desktop file $id, metainfo id $component_id, Icon $icon"
   fi
   icons="$prefix/share/icons/hicolor"
-  for icon_file in scalable/apps/"$icon".svg \
-                   16x16/apps/"$icon".png 32x32/apps/"$icon".png 48x48/apps/"$icon".png \
-                   64x64/apps/"$icon".png 128x128/apps/"$icon".png 256x256/apps/"$icon".png; do
+  icon_files=(scalable/apps/"$icon".svg)
+  for size in $(cat "$source_dir/data/icons/sizes"); do
+    icon_files+=("${size}x${size}/apps/$icon.png")
+  done
+  for icon_file in "${icon_files[@]}"; do
     [ -s "$icons/$icon_file" ] || fail "icon missing: share/icons/hicolor/$icon_file"
   done
 fi

@@ -3,6 +3,6 @@
 # Needs rsvg-convert (Debian package librsvg2-bin).
 set -euo pipefail
 icons="$(cd "$(dirname "$0")/../data/icons" && pwd)"
-for size in 16 32 48 64 128 256; do
+for size in $(cat "$icons/sizes"); do
   rsvg-convert --width "$size" --height "$size" "$icons/pitorika.svg" --output "$icons/pitorika-$size.png"
 done

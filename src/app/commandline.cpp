@@ -44,12 +44,13 @@ std::string usageLine()
 
 std::string helpText()
 {
+    const std::string folder = std::string(texts::CommandName) + "/";
     return usageLine() + "\n"
            "Shows the pictures of one folder, one at a time.\n"
            "\n"
            "  PATH        a folder to open, or a picture to show in its folder\n"
-           "  --desktop   keep the settings file in $XDG_CONFIG_HOME/pitorika/\n"
-           "              (~/.config/pitorika/) instead of the working folder\n"
+           "  --desktop   keep the settings file in $XDG_CONFIG_HOME/" + folder + "\n"
+           "              (~/.config/" + folder + ") instead of the working folder\n"
            "  --help      print this text and exit\n"
            "  --version   print the version and exit\n";
 }

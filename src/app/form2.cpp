@@ -65,8 +65,8 @@ views::View *Form2::currentView()
 void Form2::IniWrite()
 {
     settings::IniValues v;
-    v.visibleForm = int(m_shared.VisibleForm);
-    v.hyouziMode = int(m_shared.HyouziMode);
+    v.visibleForm = m_shared.VisibleForm;
+    v.hyouziMode = m_shared.HyouziMode;
     v.path = m_shared.path;
     if (views::View *view = currentView())
         v.selectedImage = view->selectedImage();

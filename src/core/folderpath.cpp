@@ -45,4 +45,15 @@ std::string namePart(std::string_view path)
     return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
+std::string fullNameIn(std::string_view folder, std::string_view name)
+{
+    std::size_t end = folder.size();
+    while (end > 0 && folder[end - 1] == '/')
+        --end;
+    std::string full(folder.substr(0, end));
+    full += '/';
+    full += name;
+    return full;
+}
+
 } // namespace core

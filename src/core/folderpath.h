@@ -18,4 +18,9 @@ std::string cleanPath(std::string_view path);
 std::string folderPart(std::string_view path);
 std::string namePart(std::string_view path);
 
+// The full name of an entry of a folder. A folder may end in separators (the
+// root "/", a folder written so in the settings file): the folder part is what
+// stands before them.
+std::string fullNameIn(std::string_view folder, std::string_view name);
+
 } // namespace core

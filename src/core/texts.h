@@ -7,6 +7,7 @@
 
 namespace texts {
 
+// A name of its own, written out: the file keeps this name whatever the program is called.
 inline constexpr const char *SettingsFileName = "ぴとりかの設定.ini";
 inline constexpr const char *Section = "設定";
 
@@ -33,6 +34,7 @@ inline const char *displayMode(core::DisplayMode mode)
 
 inline constexpr const char *DefaultLastImage = "/////////*";
 
+// The program's name as the windowed view's caption shows it.
 inline constexpr const char *ExeName = "ぴとりか";
 // The command's name: in its messages and as its folder among the user's configuration.
 inline constexpr const char *CommandName = "pitorika";

@@ -1,5 +1,6 @@
 #include "engine/firstpicture.h"
 
+#include "core/folderpath.h"
 #include "engine/imagename.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ std::string rememberedPicture(const settings::SettingsFile &settings, const std:
     const std::string name = settings.readLastImage();
     if (!IsImageName(name))
         return std::string();
-    return fullNameIn(settings.readLastFolder(programFolder), name);
+    return core::fullNameIn(settings.readLastFolder(programFolder), name);
 }
 
 std::string firstPicture(const settings::SettingsFile &settings, const std::string &programFolder,

@@ -20,12 +20,4 @@ DropTarget dropTarget(const std::string &path)
     return DropTarget::Nothing;
 }
 
-std::string fullNameIn(const std::string &folder, const std::string &name)
-{
-    std::size_t end = folder.size();
-    while (end > 0 && folder[end - 1] == '/')
-        --end;
-    return folder.substr(0, end) + "/" + name;
-}
-
 } // namespace engine

@@ -12,9 +12,4 @@ bool IsImageName(const std::string &name);
 enum class DropTarget { Folder, Picture, Nothing };
 DropTarget dropTarget(const std::string &path);
 
-// The full name of an entry of a folder. A folder may end in separators (the
-// root "/", a folder written so in the settings file): the folder part is what
-// stands before them.
-std::string fullNameIn(const std::string &folder, const std::string &name);
-
 } // namespace engine

@@ -1,5 +1,6 @@
 // The three loaders: decode a list entry and place it in its slot for the display mode.
 #include "engine/engine.h"
+#include "core/folderpath.h"
 #include "engine/imagename.h"
 #include "engine/placement.h"
 
@@ -11,7 +12,7 @@ void Engine::LoadNext(const std::string &name) { load(Loader::Next, name); }
 
 std::string Engine::fullName(const std::string &name) const
 {
-    return fullNameIn(m_shared.path, name);
+    return core::fullNameIn(m_shared.path, name);
 }
 
 void Engine::load(Loader loader, const std::string &name)

@@ -57,15 +57,6 @@ DecodeSchedule::Work *DecodeSchedule::find(const PictureKey &key)
     return it == m_works.end() ? nullptr : &it->second;
 }
 
-std::vector<PictureKey> DecodeSchedule::keys() const
-{
-    std::vector<PictureKey> out;
-    out.reserve(m_works.size());
-    for (const auto &entry : m_works)
-        out.push_back(entry.first);
-    return out;
-}
-
 bool DecodeSchedule::pinned(const PictureKey &key) const
 {
     return std::any_of(m_ahead.begin(), m_ahead.end(), [&](const auto &entry) {

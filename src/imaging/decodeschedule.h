@@ -86,8 +86,6 @@ public:
     // one named is no longer wanted. Returns the keys that now have work.
     std::vector<PictureKey> readAhead(ReadAheadContext context, const std::vector<Named> &named);
     Work *find(const PictureKey &key);
-    // Every key with work, for the provider to tell what its boxes want.
-    std::vector<PictureKey> keys() const;
 
     // Named by a view's current read-ahead list: the cache keeps it longest.
     bool pinned(const PictureKey &key) const;

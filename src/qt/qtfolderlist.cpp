@@ -16,17 +16,6 @@ namespace qt {
 
 namespace {
 
-std::string joinPath(const std::string &folder, const std::string &name)
-{
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-std::string parentOf(const std::string &folder)
-{
-    const size_t slash = folder.find_last_of('/');
-    return slash == 0 ? "/" : folder.substr(0, slash);
-}
-
 // The visible subfolders of a folder in the file lists' name order; false when
 // the folder cannot be opened and read.
 bool readSubfolders(const std::string &folder, std::vector<std::string> &names)
@@ -139,7 +128,7 @@ bool QtFolderList::open(const std::string &folder)
     const bool onDrive = !drives.driveOf(folder).empty();
     std::vector<std::string> chain{folder};
     while (chain.back() != "/") {
-        const std::string parent = parentOf(chain.back());
+        const std::string parent = core::folderPart(chain.back());
         if (onDrive && drives.driveOf(parent).empty())
             break;
         chain.push_back(parent);
@@ -149,7 +138,7 @@ bool QtFolderList::open(const std::string &folder)
     m_entries = chain;
     m_openRow = int(chain.size()) - 1;
     for (const std::string &name : names)
-        m_entries.push_back(joinPath(folder, name));
+        m_entries.push_back(core::fullNameIn(folder, name));
     m_path = folder;
     m_env.drives().setCurrentFolder(folder);
     fill();
@@ -175,7 +164,7 @@ void QtFolderList::fill()
         if (row == 0) {
             text = QString::fromStdString(entry);
         } else {
-            text = QString::fromStdString(entry.substr(entry.find_last_of('/') + 1));
+            text = QString::fromStdString(core::namePart(entry));
             text.prepend(QString(2 * std::min(row, m_openRow + 1), QLatin1Char(' ')));
         }
         lw->addItem(text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/codes.h"
+
 #include <optional>
 #include <string>
 
@@ -8,8 +10,8 @@
 namespace settings {
 
 struct IniValues {
-    int visibleForm = 0;        // 1 full-screen view, 3 windowed view
-    int hyouziMode = 0;         // 0 mode A, 1 mode B, 2 mode C
+    core::FormId visibleForm = core::FormId::None;
+    core::DisplayMode hyouziMode = core::DisplayMode::A;
     std::string path;           // current folder
     std::string selectedImage;  // selected entry of the current view's list, "" when none
     bool form3Loaded = false;   // the windowed view was initialised in this run

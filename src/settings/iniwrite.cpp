@@ -14,23 +14,29 @@ namespace settings {
 
 namespace {
 
-std::optional<std::string> windowStyleText(int visibleForm)
+// A view or mode with no text of its own (none chosen yet) is not written.
+std::optional<std::string> windowStyleText(core::FormId visibleForm)
 {
     switch (visibleForm) {
-    case 1:
+    case core::FormId::FullScreen:
         return texts::FullScreenMode;
-    case 3:
+    case core::FormId::Windowed:
         return texts::WindowMode;
-    default:
-        return std::nullopt;
+    case core::FormId::None:
+        break;
     }
+    return std::nullopt;
 }
 
-std::optional<std::string> displayModeText(int hyouziMode)
+std::optional<std::string> displayModeText(core::DisplayMode hyouziMode)
 {
-    if (hyouziMode < 0 || hyouziMode > 2)
-        return std::nullopt;
-    return texts::DisplayModes[hyouziMode];
+    switch (hyouziMode) {
+    case core::DisplayMode::A:
+    case core::DisplayMode::B:
+    case core::DisplayMode::C:
+        return texts::displayMode(hyouziMode);
+    }
+    return std::nullopt;
 }
 
 // Whether a value's bytes come back whole from a settings read.

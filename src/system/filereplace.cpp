@@ -1,5 +1,7 @@
 #include "system/filereplace.h"
 
+#include "core/folderpath.h"
+#include "system/constants.h"
 #include "system/exitsignalhold.h"
 
 #include <atomic>
@@ -18,7 +20,6 @@ namespace os {
 namespace {
 
 constexpr int MaxLinkHops = 40;        // the kernel's own limit for one path
-constexpr int MaxNameAttempts = 100;   // unique temporary names tried before giving up
 constexpr std::size_t MaxPidDigits = 7;   // the kernel's largest process id is 4194304
 
 std::error_code errorOf(int code)
@@ -46,17 +47,11 @@ public:
     }
 };
 
+// The folder a file is in; a bare name is in the working folder.
 std::string folderOf(const std::string &path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string &path)
-{
-    return path.substr(path.find_last_of('/') + 1);
+    const std::string folder = core::folderPart(path);
+    return folder.empty() ? "." : folder;
 }
 
 bool ownedByUser(const struct stat &st)
@@ -208,7 +203,7 @@ public:
             m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, m_mode);
             return m_fd >= 0 ? std::error_code() : lastError();
         }
-        for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+        for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
             const std::string name = uniqueName();
             m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
             if (m_fd >= 0) {
@@ -249,7 +244,7 @@ public:
     std::error_code giveName()
     {
         const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-        for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+        for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
             const std::string name = uniqueName();
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
                 || ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
@@ -276,7 +271,7 @@ private:
     std::string uniqueName() const
     {
         static std::atomic<unsigned> serial{0};
-        return m_folder + "/" + tempPrefix(nameOf(m_target)) + std::to_string(::getpid()) + "."
+        return m_folder + "/" + tempPrefix(core::namePart(m_target)) + std::to_string(::getpid()) + "."
                + std::to_string(serial++) + std::string(TempSuffix);
     }
 
@@ -330,7 +325,7 @@ TempResult replaceThroughTemp(const std::string &target, const FileContent &cont
         error = temp.renameOverTarget();
         if (error)
             return TempResult::Failed;
-        removeTempsOfEndedWriters(folderOf(target), nameOf(target));
+        removeTempsOfEndedWriters(folderOf(target), core::namePart(target));
         return TempResult::Replaced;
     }
     return TempResult::Failed;

@@ -1,5 +1,6 @@
 #include "system/folderreading.h"
 
+#include "system/constants.h"
 #include "system/namecompare.h"
 
 #include <dirent.h>
@@ -17,11 +18,6 @@ namespace os {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// How long a kept reading may stand in for a new one: the two asks it saves
-// come within milliseconds, and a file system that keeps coarse modification
-// times cannot make it stale for longer.
-constexpr auto KeptFor = std::chrono::seconds(1);
 
 // What identifies a folder's contents as they were read.
 struct Stamp {
@@ -98,7 +94,7 @@ std::shared_ptr<const FolderReading> readFolder(const std::string &folder)
         std::lock_guard<std::mutex> lock(keptMutex);
         std::optional<Kept> last = std::exchange(kept, std::nullopt);
         if (last && before && last->folder == folder && last->stamp == *before
-            && Clock::now() - last->readAt < KeptFor)
+            && Clock::now() - last->readAt < FolderReadingKeptFor)
             return last->reading;
     }
     std::shared_ptr<const FolderReading> reading = readAfresh(folder);

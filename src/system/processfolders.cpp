@@ -1,5 +1,7 @@
 #include "system/processfolders.h"
 
+#include "core/folderpath.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,9 +29,7 @@ std::string programFolder()
         if (length < 0)
             return "";
         if (std::size_t(length) < buffer.size()) {
-            const std::string file(buffer.data(), std::size_t(length));
-            const std::size_t slash = file.rfind('/');
-            return slash == std::string::npos ? "" : slash == 0 ? "/" : file.substr(0, slash);
+            return core::folderPart(std::string_view(buffer.data(), std::size_t(length)));
         }
         buffer.resize(buffer.size() * 2);   // cut short: ask again with more room
     }

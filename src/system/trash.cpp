@@ -1,5 +1,7 @@
 #include "system/trash.h"
 
+#include "core/folderpath.h"
+#include "system/constants.h"
 #include "system/configfolder.h"
 #include "system/descriptor.h"
 
@@ -18,7 +20,6 @@ namespace {
 
 constexpr mode_t UserOnlyFolder = 0700;
 constexpr mode_t InfoFileMode = 0600;
-constexpr int MaxNameAttempts = 1000;   // free names tried in the trash before giving up
 constexpr std::string_view InfoSuffix = ".trashinfo";
 
 std::error_code lastError()
@@ -43,22 +44,6 @@ public:
     }
 };
 
-std::string inFolder(const std::string &folder, std::string_view name)
-{
-    return (folder == "/" ? std::string() : folder) + "/" + std::string(name);
-}
-
-std::string nameOf(const std::string &path)
-{
-    return path.substr(path.find_last_of('/') + 1);
-}
-
-std::string folderOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A folder of the user's own that no link stands in for.
 bool ownRealFolder(const std::string &path)
 {
@@ -80,14 +65,14 @@ bool ownFolder(const std::string &path)
 std::string topTrash(const std::string &top)
 {
     const std::string uid = std::to_string(::geteuid());
-    const std::string shared = inFolder(top, ".Trash");
+    const std::string shared = core::fullNameIn(top, ".Trash");
     struct stat st {};
     if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        const std::string own = inFolder(shared, uid);
+        const std::string own = core::fullNameIn(shared, uid);
         if (ownFolder(own))
             return own;
     }
-    const std::string own = inFolder(top, ".Trash-" + uid);
+    const std::string own = core::fullNameIn(top, ".Trash-" + uid);
     return ownFolder(own) ? own : "";
 }
 
@@ -150,10 +135,10 @@ void removeOrphans(const std::string &files, const std::string &info, std::time_
         if (name.size() <= InfoSuffix.size() || name.substr(name.size() - InfoSuffix.size()) != InfoSuffix)
             continue;
         struct stat st {};
-        const std::string file = inFolder(files, name.substr(0, name.size() - InfoSuffix.size()));
+        const std::string file = core::fullNameIn(files, name.substr(0, name.size() - InfoSuffix.size()));
         if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT
             && ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(st.st_mode) && st.st_mtime + Trash::OrphanAge <= now)
+            && S_ISREG(st.st_mode) && st.st_mtime + TrashOrphanAge <= now)
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
@@ -204,7 +189,7 @@ Trash::Trash(std::string homeTrash, core::DriveTable drives, Clock now)
 std::error_code Trash::moveToTrash(const std::string &path, TrashedFile &trashed) const
 {
     struct stat st {};
-    if (path.empty() || path.front() != '/' || nameOf(path).empty())
+    if (path.empty() || path.front() != '/' || core::namePart(path).empty())
         return std::make_error_code(std::errc::invalid_argument);
     if (::lstat(path.c_str(), &st) != 0)
         return lastError();
@@ -227,8 +212,8 @@ std::error_code Trash::moveToTrash(const std::string &path, TrashedFile &trashed
     }
     if (trash.empty())
         return TrashRefused::NoTrash;
-    const std::string files = inFolder(trash, "files");
-    const std::string info = inFolder(trash, "info");
+    const std::string files = core::fullNameIn(trash, "files");
+    const std::string info = core::fullNameIn(trash, "info");
     if (!ownFolder(files) || !ownFolder(info))
         return TrashRefused::NoTrash;
 
@@ -236,13 +221,13 @@ std::error_code Trash::moveToTrash(const std::string &path, TrashedFile &trashed
     removeOrphans(files, info, now);
     const std::string content = "[Trash Info]\nPath=" + percentEncodedPath(recorded)
                                 + "\nDeletionDate=" + localTimeText(now) + "\n";
-    for (int n = 1; n <= MaxNameAttempts; ++n) {
-        const std::string name = candidateName(nameOf(path), n);
-        const std::string file = inFolder(files, name);
+    for (int n = 1; n <= TrashNameAttempts; ++n) {
+        const std::string name = candidateName(core::namePart(path), n);
+        const std::string file = core::fullNameIn(files, name);
         if (::lstat(file.c_str(), &st) == 0)
             continue;
         // The information file is made first and claims the name.
-        const std::string infoFile = inFolder(info, name + std::string(InfoSuffix));
+        const std::string infoFile = core::fullNameIn(info, name + std::string(InfoSuffix));
         const Descriptor fd(::open(infoFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, InfoFileMode));
         if (fd.get() < 0 && errno == EEXIST)
             continue;
@@ -269,7 +254,7 @@ std::error_code Trash::moveToTrash(const std::string &path, TrashedFile &trashed
 std::error_code Trash::restore(const TrashedFile &trashed) const
 {
     struct stat st {};
-    if (::stat(folderOf(trashed.original).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (::stat(core::folderPart(trashed.original).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return TrashRefused::FolderGone;
     if (renameNoReplace(trashed.file, trashed.original) != 0)
         return errno == EEXIST ? std::error_code(TrashRefused::PlaceTaken) : lastError();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/drivetable.h"
+#include "system/constants.h"
 
 #include <ctime>
 #include <functional>
@@ -46,14 +47,12 @@ public:
     // Writes the information file first, then renames the file into the trash under
     // a name free in both of its folders; a failed rename takes the information back.
     // A trash information file of an earlier move that never got its file (a writer
-    // killed between the two) goes once it is older than OrphanAge.
+    // killed between the two) goes once it is older than TrashOrphanAge.
     std::error_code moveToTrash(const std::string &path, TrashedFile &trashed) const;
 
     // Renames the file back to where it was, never over another file, then removes its
     // information file.
     std::error_code restore(const TrashedFile &trashed) const;
-
-    static constexpr std::time_t OrphanAge = 60;   // seconds
 
 private:
     std::string m_homeTrash;

@@ -2,22 +2,23 @@
 
 #include "settings/settingsfile.h"
 #include "core/texts.h"
+#include "views/constants.h"
 
 namespace views {
 
 namespace {
 
 const std::vector<CreatedControl> createdControls = {
-    {Part::Drive1, 0, 0, 1815, 300, false},
-    {Part::File1, 3480, 1800, 1575, 810, false},
-    {Part::Dir1, 0, 240, 1815, 3240, false},
-    {Part::Command2, 3360, 3360, 1815, 495, true},
-    {Part::List1, 3360, 0, 1815, 3300, true},
-    {Part::Picture1, 1800, 0, 735, 1095, true},
-    {Part::Picture4, 2160, 2760, 975, 975, false},
-    {Part::Picture3, 1920, 1680, 735, 975, false},
-    {Part::Picture2, 2640, 240, 735, 975, false},
-    {Part::Label1, 720, 1320, 3135, 495, false},
+    {Part::Drive1, 0, 0, PanelWidth, DriveHeight, false},
+    {Part::File1, 3480, 1800, FileListWidth, FileListHeight, false},
+    {Part::Dir1, 0, 240, PanelWidth, 3240, false},
+    {Part::Command2, 3360, 3360, PanelWidth, ButtonHeight, true},
+    {Part::List1, 3360, 0, PanelWidth, 3300, true},
+    {Part::Picture1, 1800, 0, NowBoxWidth, NowBoxHeight, true},
+    {Part::Picture4, 2160, 2760, NextBoxSide, NextBoxSide, false},
+    {Part::Picture3, 1920, 1680, DecodeBoxWidth, DecodeBoxHeight, false},
+    {Part::Picture2, 2640, 240, DecodeBoxWidth, DecodeBoxHeight, false},
+    {Part::Label1, 720, 1320, LabelWidth, LabelHeight, false},
 };
 
 } // namespace

@@ -2,22 +2,23 @@
 
 #include "settings/settingsfile.h"
 #include "core/texts.h"
+#include "views/constants.h"
 
 namespace views {
 
 namespace {
 
 const std::vector<CreatedControl> createdControls = {
-    {Part::File1, 3600, 1200, 1575, 810, false},
-    {Part::Drive1, 0, 0, 1815, 300, false},
-    {Part::Dir1, 0, 360, 1815, 2820, false},
-    {Part::Command2, 3480, 3120, 1815, 495, false},
-    {Part::List1, 3480, 0, 1815, 3060, false},
-    {Part::Picture2, 1920, 0, 735, 975, false},
-    {Part::Picture3, 2520, 1920, 735, 975, false},
-    {Part::Picture4, 1920, 2280, 975, 975, false},
-    {Part::Picture1, 2760, 120, 735, 1095, false},
-    {Part::Label1, 1560, 1440, 3135, 495, false},
+    {Part::File1, 3600, 1200, FileListWidth, FileListHeight, false},
+    {Part::Drive1, 0, 0, PanelWidth, DriveHeight, false},
+    {Part::Dir1, 0, 360, PanelWidth, 2820, false},
+    {Part::Command2, 3480, 3120, PanelWidth, ButtonHeight, false},
+    {Part::List1, 3480, 0, PanelWidth, 3060, false},
+    {Part::Picture2, 1920, 0, DecodeBoxWidth, DecodeBoxHeight, false},
+    {Part::Picture3, 2520, 1920, DecodeBoxWidth, DecodeBoxHeight, false},
+    {Part::Picture4, 1920, 2280, NextBoxSide, NextBoxSide, false},
+    {Part::Picture1, 2760, 120, NowBoxWidth, NowBoxHeight, false},
+    {Part::Label1, 1560, 1440, LabelWidth, LabelHeight, false},
 };
 
 } // namespace

@@ -8,18 +8,17 @@ using core::roundEven;
 
 // The parts both views place alike, from the panel width and the edges' insets.
 static PanelLayout panels(double w, double h, double panel, double buttonWidth,
-                          const FixedSizes &fixed, double bottomInset, double rightInset,
-                          double listInset, double dirInset)
+                          const FixedSizes &fixed, const PanelInsets &insets)
 {
     PanelLayout l;
     l.panelWidth = panel;
     l.dirTop = fixed.driveHeight;
-    l.dirHeight = h - fixed.driveHeight - dirInset;
+    l.dirHeight = h - fixed.driveHeight - insets.dir;
     l.DirEdge = int(roundEven(panel));
-    l.buttonLeft = w - buttonWidth - rightInset;
-    l.buttonTop = h - fixed.buttonHeight - bottomInset;
-    l.listHeight = h - fixed.buttonHeight + 20 - listInset;
-    l.labelTop = (h - fixed.labelHeight) / 2 - 200;
+    l.buttonLeft = w - buttonWidth - insets.right;
+    l.buttonTop = h - fixed.buttonHeight - insets.bottom;
+    l.listHeight = h - fixed.buttonHeight + ListUnderButton - insets.list;
+    l.labelTop = (h - fixed.labelHeight) / 2 - NoticeRaise;
     l.labelLeft = (w - fixed.labelWidth) / 2;
     l.ListEdge = int(roundEven(l.buttonLeft));
     return l;
@@ -33,7 +32,7 @@ double windowedPanelWidth(double w)
 PanelLayout windowedLayout(double w, double h, const FixedSizes &fixed)
 {
     const double panel = windowedPanelWidth(w);
-    PanelLayout l = panels(w, h, panel, panel, fixed, 400, 110, 430, 230);
+    PanelLayout l = panels(w, h, panel, panel, fixed, WindowedInsets);
     l.AreaW = int(roundEven(w - AreaWidthMargin));
     l.AreaH = int(roundEven(h - AreaHeightMargin));
     return l;
@@ -41,7 +40,7 @@ PanelLayout windowedLayout(double w, double h, const FixedSizes &fixed)
 
 PanelLayout fullScreenLayout(double w, double h, const FixedSizes &fixed)
 {
-    return panels(w, h, PanelWidth, fixed.buttonWidth, fixed, 0, 0, 0, 0);
+    return panels(w, h, PanelWidth, fixed.buttonWidth, fixed, FullScreenInsets);
 }
 
 Zone hotZone(long long x, int DirEdge, int ListEdge)

@@ -2,12 +2,9 @@
 
 // Layout numbers of the two views, as plain functions of the sizes they depend on. Twips.
 
-namespace views {
+#include "views/constants.h"
 
-inline constexpr double PanelWidth = 1815.0;        // widest a side panel gets
-inline constexpr double MinimumHeight = 1300.0;     // windowed view, outer height
-inline constexpr double AreaWidthMargin = 105.0;    // outer width minus display area width
-inline constexpr double AreaHeightMargin = 390.0;   // outer height minus display area height
+namespace views {
 
 struct PanelLayout {
     double panelWidth = PanelWidth;   // Drive1, Dir1, List1, Command2
@@ -26,11 +23,11 @@ struct PanelLayout {
 
 // The fixed sizes the layouts read: the drive selector's and the button's heights, the notice's size.
 struct FixedSizes {
-    double driveHeight = 300.0;
+    double driveHeight = DriveHeight;
     double buttonWidth = PanelWidth;
-    double buttonHeight = 495.0;
-    double labelWidth = 3135.0;
-    double labelHeight = 495.0;
+    double buttonHeight = ButtonHeight;
+    double labelWidth = LabelWidth;
+    double labelHeight = LabelHeight;
 };
 
 // The side panels' width in a windowed view of outer width w: a third of it, at most PanelWidth.

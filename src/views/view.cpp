@@ -5,6 +5,7 @@
 #include "core/constants.h"
 #include "core/texts.h"
 #include "system/fileattributes.h"
+#include "views/constants.h"
 
 namespace views {
 
@@ -30,7 +31,7 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
         case Part::Drive1: control = m_c.Drive1 = form.addDriveSelector(); break;
         case Part::File1: m_c.File1 = form.addFileList(); break;
         case Part::Dir1: control = m_c.Dir1 = form.addFolderList(); break;
-        case Part::Command2: control = m_c.Command2 = form.addButton(texts::Exit, 9.75); break;
+        case Part::Command2: control = m_c.Command2 = form.addButton(texts::Exit, ButtonFontPoints); break;
         case Part::List1: control = m_c.List1 = form.addImageList(); break;
         case Part::Picture1: control = m_c.Picture1 = form.addPictureBox(); break;
         case Part::Picture3: control = m_c.Picture3 = form.addPictureBox(); break;

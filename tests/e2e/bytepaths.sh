@@ -4,7 +4,7 @@
 source "$(dirname "$0")/common.bash"
 e2e_setup "$1"
 
-read -r sw sh <<< "$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')"
+read -r cx cy <<< "$(screen_centre)"
 folder=$'caf\xe9'
 mkdir "$folder"
 cd "$folder"
@@ -12,5 +12,5 @@ solid a.jpg '#00ff00' 320x240
 settings "ウィンドウスタイル=フルスクリーンモード" "画像表示モード=モードＣ（最大化）"
 
 start_viewer a.jpg
-wait_pixel $((sw / 2)) $((sh / 2)) "0,255,0"
+wait_pixel "$cx" "$cy" "0,255,0"
 if grep -q "pitorika:" viewer.log; then fail "stderr: $(cat viewer.log)"; fi

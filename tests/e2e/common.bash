@@ -44,16 +44,30 @@ start_viewer() {
   [ -n "$window" ] || fail "no window"
 }
 
-# area_centre: wx, wy, the window's place, and cx, cy, the centre of the display area of
-# a windowed view 9000 x 6000 twips at 15 twips per pixel (5895 x 5610 twips)
+# area_centre [AREA_WIDTH AREA_HEIGHT]: wx, wy, the window's place, and cx, cy, the centre
+# of the windowed view's display area of that size in twips at 15 twips per pixel; unless
+# told otherwise, that of a view 9000 x 6000 twips (5895 x 5610 twips)
 area_centre() {
   read -r wx wy _ _ <<< "$(window_rect "$window")"
-  cx=$((wx + 196)); cy=$((wy + 187))
+  cx=$((wx + ${1:-5895} / 30)); cy=$((wy + ${2:-5610} / 30))
 }
 
-# wait_until COMMAND...: waits up to 10 s for the command to succeed
+# screen_centre: "X Y", the middle of the screen, which is a full-screen view's
+screen_centre() {
+  local w h
+  read -r w h <<< "$(display_size)"
+  echo "$((w / 2)) $((h / 2))"
+}
+
+# wait_until [-t SECONDS] COMMAND...: waits up to 10 s, or as told, for the command to
+# succeed
 wait_until() {
-  for _ in $(seq 100); do
+  local tenths=100
+  if [ "$1" = -t ]; then
+    tenths=$(($2 * 10))
+    shift 2
+  fi
+  for _ in $(seq "$tenths"); do
     "$@" && return 0
     sleep 0.1
   done
@@ -73,21 +87,23 @@ wait_pixel_device() { wait_colour grab_device "$@"; }
 
 wait_colour() {
   local seen
-  for _ in $(seq 200); do
-    seen="$("$1" "$2" "$3" 1 1 txt | tail -n1 | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/')"
-    near "$seen" "$4" && return 0
-    sleep 0.1
-  done
-  fail "pixel $2,$3 is $seen, expected $4"
+  wait_until -t 20 pixel_near "$@" || fail "pixel $2,$3 is $seen, expected $4"
 }
+
+# pixel_near GRAB X Y "r,g,b": the pixel, taken by GRAB, shows the colour; it sets seen
+# to what it shows
+pixel_near() {
+  seen="$("$1" "$2" "$3" 1 1 txt | tail -n1 | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/')"
+  near "$seen" "$4"
+}
+
+# viewer_ended: the viewer's process is gone
+viewer_ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # wait_gone: waits up to 20 s for the viewer to end
 wait_gone() {
-  for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }
-    sleep 0.1
-  done
-  fail "the viewer did not end"
+  wait_until -t 20 viewer_ended || fail "the viewer did not end"
+  pid=""
 }
 
 # quiet_run: the viewer said nothing on stderr, no warning of the window system's

@@ -24,7 +24,6 @@ size=$(stat -c %s old.ini)
 
 ini="ぴとりかの設定.ini"
 # The windowed view at 600 x 400 pixels at 200, 100; the right hot zone shows Exit.
-cx=$((200 + 196)); cy=$((100 + 187))
 
 # io FIELD: the viewer's count of bytes read (rchar) or written (wchar) so far.
 io() {
@@ -56,6 +55,7 @@ pause_us() {
 ready_to_exit() {
   cp old.ini "$ini"
   start_viewer
+  area_centre
   wait_pixel "$cx" "$cy" "0,0,255"
   xdotool mousemove $((200 + 560)) $((100 + 200))
   xdotool mousemove $((200 + 530)) $((100 + 355))

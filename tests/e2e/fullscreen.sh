@@ -19,7 +19,7 @@ wait_until full_screen "$window" || fail "the view is not full screen"
 rect="$(window_rect "$window")"
 [ "$rect" = "0 0 $sw $sh" ] || fail "the view covers $rect of a ${sw}x$sh screen"
 
-cx=$((sw / 2)); cy=$((sh / 2))
+read -r cx cy <<< "$(screen_centre)"
 wait_pixel "$cx" "$cy" "0,255,0"
 mouse_move "$cx" "$cy"
 key space

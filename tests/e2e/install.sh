@@ -22,7 +22,6 @@ remember() {
   settings "ウィンドウスタイル=ウィンドウモード" "画像表示モード=モードＢ（拡大）" \
     "最後に見たフォルダ=$work/remembered*" "最後に見た画像=m.jpg*" "${geometry[@]}"
 }
-cx=$((200 + 196)); cy=$((100 + 187))
 caption_is() {
   local title
   title="$(xdotool getwindowname "$window")"
@@ -39,6 +38,7 @@ saved() {
 # A picture: shown in its folder, whose other pictures follow it.
 remember
 start_viewer "$work/pics/b.jpg"
+area_centre
 wait_pixel "$cx" "$cy" "$green"
 caption_is "$work/pics -b.jpg-"
 xdotool mousemove "$cx" "$cy" key Next
@@ -69,15 +69,15 @@ mkdir home
 cd home
 export XDG_CONFIG_HOME="$work/home/config"
 config_file="$XDG_CONFIG_HOME/pitorika/ぴとりかの設定.ini"
-dx=196; dy=137
 start_viewer --desktop "$work/pics/c.jpg"
-wait_pixel "$dx" "$dy" "$red"
+area_centre 5895 4110
+wait_pixel "$cx" "$cy" "$red"
 quit
 [ -f "$config_file" ] || fail "no settings file at $config_file"
 [ "$(stat -c %a "$XDG_CONFIG_HOME/pitorika")" = 700 ] || fail "the configuration folder is open to others"
 # The next start from the menu finds its folder and picture there.
 start_viewer --desktop
-wait_pixel "$dx" "$dy" "$red"
+wait_pixel "$cx" "$cy" "$red"
 caption_is "$work/pics -c.jpg-"
 quit
 [ ! -e ぴとりかの設定.ini ] || fail "a settings file in the working folder"

@@ -5,8 +5,7 @@
 source "$(dirname "$0")/common.bash"
 e2e_setup "$1"
 
-read -r sw sh <<< "$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')"
-cx=$((sw / 2)); cy=$((sh / 2))
+read -r cx cy <<< "$(screen_centre)"
 kept="$XDG_CACHE_HOME/pitorika/shown-at-exit"
 mkdir pics
 solid pics/a.jpg '#ff0000' 320x240

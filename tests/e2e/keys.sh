@@ -39,7 +39,7 @@ full="$(find_window Form1)"
 wait_until full_screen "$full" || fail "the full-screen view is not full screen"
 rect="$(window_rect "$full")"
 [ "$rect" = "0 0 $sw $sh" ] || fail "the full-screen view covers $rect of a ${sw}x$sh screen"
-fx=$((sw / 2)); fy=$((sh / 2))
+read -r fx fy <<< "$(screen_centre)"
 wait_pixel "$fx" "$fy" "$green"
 mouse_move "$fx" "$fy"
 mouse_click 5

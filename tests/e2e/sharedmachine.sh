@@ -13,7 +13,6 @@ solid pics/b.jpg '#00ff00' 320x240
 stored=("ウィンドウスタイル=ウィンドウモード" "画像表示モード=モードＢ（拡大）"
   "最後に見たフォルダ=$work/pics*" "最後に見た画像=a.jpg*"
   "ウィンドウの幅=9000" "ウィンドウの高さ=6000" "ウィンドウの上端=1500" "ウィンドウの左端=3000")
-cx=$((200 + 196)); cy=$((100 + 187))
 
 # ended_by_signal SIGNAL: ends the viewer as a logout would and waits for it
 ended_by_signal() {
@@ -34,6 +33,7 @@ settings "${stored[@]}"
 trap '' HUP
 start_viewer
 trap - HUP
+area_centre
 wait_pixel "$cx" "$cy" "0,0,255"
 kill -s HUP "$pid"
 xdotool mousemove "$cx" "$cy" key space

@@ -8,6 +8,9 @@
 e2e_user=pitorika-e2e
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
+# sway_listening: the compositor has opened its display and its control socket
+sway_listening() { [ -S "$runtime/wayland-1" ] && ls "$runtime"/sway-ipc.* > /dev/null 2>&1; }
+
 # platform_start: the compositor, with an output of 1280 x 1024 at the scale given in
 # E2E_SCALE (1 unless set), and the virtual input devices
 platform_start() {
@@ -33,10 +36,7 @@ CONF
   "${as_user[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$work/sway.conf" > "$work/sway.log" 2>&1 &
   sway_pid=$!
-  for _ in $(seq 200); do
-    [ -S "$runtime/wayland-1" ] && ls "$runtime"/sway-ipc.* > /dev/null 2>&1 && break
-    sleep 0.05
-  done
+  wait_until sway_listening || true
   [ -S "$runtime/wayland-1" ] || fail "sway did not start: $(cat "$work/sway.log")"
   export XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-1 SWAYSOCK
   SWAYSOCK="$(ls "$runtime"/sway-ipc.*)"
@@ -48,7 +48,7 @@ CONF
   local reply
   read -r reply <&"${POINTER[0]}" && [ "$reply" = ok ] || fail "no virtual pointer"
   if [ -n "${E2E_XWAYLAND:-}" ]; then
-    for _ in $(seq 200); do [ -s "$runtime/x-display" ] && break; sleep 0.05; done
+    wait_until test -s "$runtime/x-display" || true
     export DISPLAY QT_QPA_PLATFORM=xcb
     DISPLAY="$(cat "$runtime/x-display")"
     [ -n "$DISPLAY" ] || fail "no XWayland display"
@@ -94,11 +94,14 @@ windows() {
 
 find_window() {
   local line
-  for _ in $(seq 200); do
-    line="$(windows | awk -v t="${1:-}" 't == "" || substr($0, index($0, $7)) == t' | head -n1)"
-    [ -n "$line" ] && { echo "${line%% *}"; return 0; }
-    sleep 0.1
-  done
+  wait_until -t 20 window_listed "${1:-}" && echo "${line%% *}"
+  return 0
+}
+
+# window_listed [TITLE]: a window of the title, or any, is up; it sets line to its entry
+window_listed() {
+  line="$(windows | awk -v t="${1:-}" 't == "" || substr($0, index($0, $7)) == t' | head -n1)"
+  [ -n "$line" ]
 }
 
 shown() { windows | awk -v t="$1" 'substr($0, index($0, $7)) == t { found = 1 } END { exit !found }'; }

@@ -1,5 +1,7 @@
 #include "support/enginerig.h"
 
+#include "core/folderpath.h"
+#include "core/texts.h"
 #include "system/namecompare.h"
 
 #include <algorithm>
@@ -10,7 +12,7 @@ EngineRig::EngineRig(engine::ViewKind kind)
 {
     settingsFile = std::make_unique<settings::SettingsFile>(
         dir.filePath("settings.ini"));
-    shared.EXE_NAME = "ぴとりか";
+    shared.EXE_NAME = texts::ExeName;
     state.ScreenW = 1024;
     state.ScreenH = 768;
     state.PrevPic = &picture3;
@@ -53,7 +55,7 @@ void EngineRig::addFolder(const std::string &folder, const std::vector<std::stri
     });
     files.folders[folder] = sorted;
     for (const std::string &name : names)
-        decoder.sizes[(folder == "/" ? "" : folder) + "/" + name] = size;
+        decoder.sizes[core::fullNameIn(folder, name)] = size;
 }
 
 void EngineRig::open(const std::string &folder)
@@ -64,9 +66,7 @@ void EngineRig::open(const std::string &folder)
 
 std::string EngineRig::nameIn(const core::PictureBox *box) const
 {
-    const std::string file = box->shownFile();
-    const size_t cut = file.rfind('/');
-    return cut == std::string::npos ? file : file.substr(cut + 1);
+    return core::namePart(box->shownFile());
 }
 
 } // namespace fakes

@@ -1,5 +1,6 @@
 #include "core/drivetable.h"
 #include "system/mounts.h"
+#include "support/rownames.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,8 @@ const DriveOfCase driveOfCases[] = {
     {"[/media/usb]", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, DriveOf, ::testing::ValuesIn(driveOfCases));
+INSTANTIATE_TEST_SUITE_P(Table, DriveOf, ::testing::ValuesIn(driveOfCases),
+                         rownames::byText([](const DriveOfCase &c) { return c.path; }));
 
 TEST(DriveTable, PathOnNoDriveWithoutTheRootDrive)
 {

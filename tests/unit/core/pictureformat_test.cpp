@@ -1,4 +1,5 @@
 #include "core/pictureformat.h"
+#include "support/rownames.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ const TypeRow typeRows[] = {
     {"png", std::nullopt},         {"", std::nullopt},           {"jpegx", std::nullopt},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatOfType, ::testing::ValuesIn(typeRows));
+INSTANTIATE_TEST_SUITE_P(Table, FormatOfType, ::testing::ValuesIn(typeRows),
+                         rownames::byText([](const TypeRow &r) { return r.type; }));
 
 TEST(PictureFormat, EachFormatIsFoundByItsOwnNameEndingAndTypeName)
 {

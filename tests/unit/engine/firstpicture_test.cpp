@@ -1,5 +1,4 @@
 #include "engine/firstpicture.h"
-#include "engine/imagename.h"
 
 #include "support/tempdir.h"
 
@@ -9,24 +8,6 @@
 
 namespace {
 
-struct JoinRow {
-    const char *folder;
-    const char *full;
-};
-
-class FullNameIn : public ::testing::TestWithParam<JoinRow> {};
-
-TEST_P(FullNameIn, JoinsWithOneSeparator)
-{
-    EXPECT_EQ(engine::fullNameIn(GetParam().folder, "a.jpg"), GetParam().full);
-}
-
-const JoinRow joinRows[] = {
-    {"/pics", "/pics/a.jpg"}, {"/pics/", "/pics/a.jpg"}, {"/pics//", "/pics/a.jpg"}, {"/", "/a.jpg"}, {"", "/a.jpg"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Table, FullNameIn, ::testing::ValuesIn(joinRows));
-
 class RememberedPicture : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
@@ -35,7 +16,7 @@ protected:
     {
         const settings::SettingsFile file(m_dir.filePath("settings.ini"));
         settings::IniValues v;
-        v.visibleForm = 1;
+        v.visibleForm = core::FormId::FullScreen;
         v.path = folder;
         v.selectedImage = image;
         EXPECT_TRUE(file.write(v));
@@ -58,7 +39,7 @@ TEST_F(RememberedPicture, PictureFileGivenToOpenComesFirstAFolderGivenNamesNone)
 {
     const settings::SettingsFile file(m_dir.filePath("settings.ini"));
     settings::IniValues v;
-    v.visibleForm = 1;
+    v.visibleForm = core::FormId::FullScreen;
     v.path = "/pics";
     v.selectedImage = "IMG_1.JPG";
     ASSERT_TRUE(file.write(v));

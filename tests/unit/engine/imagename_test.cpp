@@ -1,4 +1,5 @@
 #include "engine/imagename.h"
+#include "support/rownames.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ const NameRow rows[] = {
     {"写真.jpg", true},    {"a.ｊｐｇ", false}, {"写真ＪＰＧ", false}, {"a.jpg ", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ImageNameTest, ::testing::ValuesIn(rows));
+INSTANTIATE_TEST_SUITE_P(Table, ImageNameTest, ::testing::ValuesIn(rows),
+                         rownames::byText([](const NameRow &r) { return r.name; }));
 
 } // namespace

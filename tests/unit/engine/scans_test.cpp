@@ -92,8 +92,8 @@ TEST_P(FirstScanSelects, RememberedImageOrFirst)
     rig.addFolder("/pics", {"a.jpg", "b.jpg", "c.jpg", "notes.txt"});
     if (GetParam().stored) {
         settings::IniValues v;
-        v.visibleForm = 3;
-        v.hyouziMode = 1;
+        v.visibleForm = core::FormId::Windowed;
+        v.hyouziMode = core::DisplayMode::B;
         v.path = "/pics";
         v.selectedImage = GetParam().stored;
         rig.settingsFile->write(v);

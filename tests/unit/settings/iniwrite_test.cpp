@@ -4,6 +4,7 @@
 
 #include "settings/geometrytext.h"
 #include "core/texts.h"
+#include "support/rownames.h"
 
 #include <cmath>
 #include <csignal>
@@ -24,8 +25,8 @@ using settingstest::sjis;
 IniValues windowedValues()
 {
     IniValues v;
-    v.visibleForm = 3;
-    v.hyouziMode = 1;
+    v.visibleForm = core::FormId::Windowed;
+    v.hyouziMode = core::DisplayMode::B;
     v.path = "/home/u/写真";
     v.selectedImage = "表紙.jpg";
     v.form3Loaded = true;
@@ -46,8 +47,8 @@ const std::vector<std::string> windowedLines = {
 TEST_F(SettingsFixture, newFileHoldsFourKeysInOrder)
 {
     IniValues v;
-    v.visibleForm = 1;
-    v.hyouziMode = 2;
+    v.visibleForm = core::FormId::FullScreen;
+    v.hyouziMode = core::DisplayMode::C;
     v.path = "/pics";
     v.selectedImage = "a.jpg";
     v.form3Loaded = false;
@@ -78,8 +79,9 @@ TEST_F(SettingsFixture, nothingSelectedWritesStarAlone)
 }
 
 struct ModeCase {
-    int visibleForm;
-    int hyouziMode;
+    const char *name;
+    core::FormId visibleForm;
+    core::DisplayMode hyouziMode;
     const char *style;
     const char *mode;
 };
@@ -101,20 +103,21 @@ TEST_P(IniWriteModes, readBackAsWritten)
 }
 
 const ModeCase modeCases[] = {
-    {1, 0, texts::FullScreenMode, texts::ModeA},
-    {3, 1, texts::WindowMode, texts::ModeB},
-    {3, 2, texts::WindowMode, texts::ModeC},
-    {1, 2, texts::FullScreenMode, texts::ModeC},
+    {"fullScreenModeA", core::FormId::FullScreen, core::DisplayMode::A, texts::FullScreenMode, texts::ModeA},
+    {"windowedModeB", core::FormId::Windowed, core::DisplayMode::B, texts::WindowMode, texts::ModeB},
+    {"windowedModeC", core::FormId::Windowed, core::DisplayMode::C, texts::WindowMode, texts::ModeC},
+    {"fullScreenModeC", core::FormId::FullScreen, core::DisplayMode::C, texts::FullScreenMode, texts::ModeC},
 };
 
-INSTANTIATE_TEST_SUITE_P(Settings, IniWriteModes, testing::ValuesIn(modeCases));
+INSTANTIATE_TEST_SUITE_P(Settings, IniWriteModes, testing::ValuesIn(modeCases),
+                         [](const testing::TestParamInfo<ModeCase> &info) { return info.param.name; });
 
 TEST_F(SettingsFixture, secondWriteReplacesLinesInPlace)
 {
     ASSERT_TRUE(settingsFile().write(windowedValues()));
     IniValues v = windowedValues();
-    v.visibleForm = 1;
-    v.hyouziMode = 0;
+    v.visibleForm = core::FormId::FullScreen;
+    v.hyouziMode = core::DisplayMode::A;
     v.path = "/other";
     v.selectedImage = "z.gif";
     v.width = 7200;
@@ -445,7 +448,8 @@ const GeometryTextCase geometryTextCases[] = {
     {1e-7, "0.0000001"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Settings, GeometryText, testing::ValuesIn(geometryTextCases));
+INSTANTIATE_TEST_SUITE_P(Settings, GeometryText, testing::ValuesIn(geometryTextCases),
+                         rownames::printed);
 
 TEST(GeometryText, noTextForInfinityOrNaN)
 {

@@ -109,8 +109,8 @@ TEST_F(SettingsFixture, fileIsReadOnceAndItsOwnWriteReadsBack)
     EXPECT_EQ(file.readWindowStyle(), texts::WindowMode);
 
     settings::IniValues v;
-    v.visibleForm = 1;
-    v.hyouziMode = 1;
+    v.visibleForm = core::FormId::FullScreen;
+    v.hyouziMode = core::DisplayMode::B;
     v.path = "/pics";
     v.selectedImage = "a.jpg";
     ASSERT_TRUE(file.write(v));
@@ -154,8 +154,8 @@ TEST_P(SettingsFileSize, largerThanTheCapGivesDefaultsAndIsLeftAlone)
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.read ? 0 : 1) << said;
 
     settings::IniValues v;
-    v.visibleForm = 1;
-    v.hyouziMode = 2;
+    v.visibleForm = core::FormId::FullScreen;
+    v.hyouziMode = core::DisplayMode::C;
     v.path = "/pics";
     v.selectedImage = "a.jpg";
     testing::internal::CaptureStderr();

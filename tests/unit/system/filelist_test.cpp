@@ -1,6 +1,7 @@
 #include "system/folderfilelist.h"
 
 #include "support/tempdir.h"
+#include "support/rownames.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,8 @@ TEST_P(FileListFailureTest, FailsAndKeepsTheOldList)
     EXPECT_EQ(names(list), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, FileListFailureTest, ::testing::ValuesIn(badFolders));
+INSTANTIATE_TEST_SUITE_P(Folders, FileListFailureTest, ::testing::ValuesIn(badFolders),
+                         rownames::printed);
 
 TEST_F(FileListTest, UnreadableFolderFails)
 {

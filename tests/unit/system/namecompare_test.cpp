@@ -1,4 +1,5 @@
 #include "system/namecompare.h"
+#include "support/rownames.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST_P(CompareNamesTest, OrdersPairAndItsReverse)
     EXPECT_EQ(sign(compareNames(p.b, p.a)), -p.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, CompareNamesTest, ::testing::ValuesIn(pairs));
+INSTANTIATE_TEST_SUITE_P(Names, CompareNamesTest, ::testing::ValuesIn(pairs), rownames::printed);
 
 // Sorting and binary search need a strict weak order: check it over a mixed set.
 TEST(CompareNames, IsATotalOrderOverMixedNames)

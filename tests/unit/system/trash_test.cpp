@@ -408,7 +408,7 @@ TEST_F(TrashTest, moveKilledBeforeTheRenameLeavesThePictureAndAnOrphanThatGoesLa
     EXPECT_EQ(trashed.file, homeTrash() + "/files/a.2.jpg");
     EXPECT_EQ(entries(homeTrash() + "/info"), (std::vector<std::string>{"a.2.jpg.trashinfo", "a.jpg.trashinfo"}));
 
-    m_now += os::Trash::OrphanAge;
+    m_now += os::TrashOrphanAge;
     ASSERT_FALSE(trash().moveToTrash(picture(root() + "/pics/b.jpg"), trashed));
     EXPECT_EQ(entries(homeTrash() + "/info"), (std::vector<std::string>{"a.2.jpg.trashinfo", "b.jpg.trashinfo"}));
     EXPECT_EQ(entries(homeTrash() + "/files"), (std::vector<std::string>{"a.2.jpg", "b.jpg"}));

@@ -1,6 +1,6 @@
 #include "imaging/backgroundpictureprovider.h"
 
-#include "gateddecoder.h"
+#include "support/gateddecoder.h"
 #include "support/imagefixtures.h"
 
 #include <QCoreApplication>

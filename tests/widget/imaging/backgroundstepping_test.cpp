@@ -1,15 +1,9 @@
 // The full-screen view browsing a folder while its pictures are decoded on
 // worker threads: what shows after steps and jumps that outrun the decoding.
-#include "imaging/backgroundpictureprovider.h"
 #include "qt/qtpicturebox.h"
-#include "settings/settingsfile.h"
-#include "core/texts.h"
-#include "views/form1.h"
 
-#include "gateddecoder.h"
 #include "support/imagefixtures.h"
-#include "support/qtwindowhelpers.h"
-#include "support/viewrig.h"
+#include "support/providedview.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,71 +17,32 @@
 
 namespace {
 
-class BackgroundSteppingTest : public ::testing::Test {
+class BackgroundSteppingTest : public viewtest::ProvidedViewTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_tree.valid());
-        ASSERT_TRUE(m_tree.makeFolder("pics"));
-        m_settings = std::make_unique<settings::SettingsFile>(m_tree.path("settings.ini"));
-        m_shared.EXE_NAME = texts::ExeName;
-    }
-
-    void TearDown() override
-    {
-        m_view.reset();
-        m_provider.reset();
-    }
-
     // Pictures 0.jpg, 1.jpg, ... each of its own colour.
     void makePictures(int count)
     {
-        for (int i = 0; i < count; ++i) {
-            const QColor colour = QColor::fromHsv(i * 360 / count, 255, 230).toRgb();
-            ASSERT_TRUE(fixtures::writeImage(QString::fromStdString(file(i)), 96, 72, colour, "jpg"));
-            m_colours.push_back(colour);
-            m_gate.colour(file(i), colour);
-        }
+        std::vector<QColor> colours;
+        for (int i = 0; i < count; ++i)
+            colours.push_back(QColor::fromHsv(i * 360 / count, 255, 230).toRgb());
+        ProvidedViewTest::makePictures(colours);
     }
-    std::string file(int i) const { return m_tree.path("pics/" + std::to_string(i) + ".jpg"); }
 
     // The full-screen view in display mode B on the first picture, decoding through the gate.
     void start(bool gated = true)
     {
-        settings::IniValues v;
-        v.visibleForm = 1;
-        v.hyouziMode = 1;
-        v.path = m_tree.path("pics");
-        v.selectedImage = "0.jpg";
-        ASSERT_TRUE(m_settings->write(v));
-        m_provider = std::make_shared<imaging::BackgroundPictureProvider>(
-            2, 1 << 22, gated ? m_gate.decoder() : imaging::BackgroundPictureProvider::Decoder());
-        m_env = std::make_unique<core::Environment>(
-            windowtest::environment({m_tree.path()}, 15.0, 15.0, m_provider));
-        m_view = std::make_unique<views::Form1>(m_shared, m_host, *m_env, *m_settings);
-        m_view->Form_Load();
+        ProvidedViewTest::start(core::FormId::FullScreen, 1 << 22,
+                                gated ? m_gate.decoder() : imaging::BackgroundPictureProvider::Decoder());
     }
 
     qt::QtPictureBox &box(core::PictureBox *b) { return dynamic_cast<qt::QtPictureBox &>(*b); }
-    std::string shown() { return m_view->state().NowPic->shownFile(); }
     int selection() { return m_view->controls().List1->listIndex(); }
     QColor middleOfNow()
     {
         const QImage kept = box(m_view->state().NowPic).surfaceImage();
         return kept.isNull() ? QColor(Qt::black) : kept.pixelColor(kept.width() / 2, kept.height() / 2);
     }
-    bool waitShown(const std::string &f) { return QTest::qWaitFor([&] { return shown() == f; }, 10000); }
     void step() { m_view->browser().StepList(core::StepForward); }
-
-    windowtest::FolderTree m_tree;
-    std::unique_ptr<core::Environment> m_env;
-    std::unique_ptr<settings::SettingsFile> m_settings;
-    engine::SharedState m_shared;
-    viewtest::RecordingHost m_host;
-    gated::GatedDecoder m_gate;
-    std::shared_ptr<imaging::BackgroundPictureProvider> m_provider;
-    std::unique_ptr<views::Form1> m_view;
-    std::vector<QColor> m_colours;
 };
 
 TEST_F(BackgroundSteppingTest, StepWhileItsPictureIsDecodingShowsItWhenDone)

@@ -1,5 +1,6 @@
 // The decoding order and the read-ahead budget, decided with plain calls.
 #include "imaging/decodeschedule.h"
+#include "support/rownames.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ const PlanCase planCases[] = {
      {}, {}, {"gone"}, {}, {}, 100},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, PlanTest, ::testing::ValuesIn(planCases));
+INSTANTIATE_TEST_SUITE_P(Table, PlanTest, ::testing::ValuesIn(planCases), rownames::printed);
 
 TEST(DecodeSchedule, StoppedDecodeHoldsItsWorkerUntilItComesBackAndItsSlotGetsItLater)
 {

@@ -2,7 +2,7 @@
 #include "imaging/backgroundpictureprovider.h"
 #include "imaging/keptpicture.h"
 
-#include "gateddecoder.h"
+#include "support/gateddecoder.h"
 #include "support/imagefixtures.h"
 
 #include <QFileInfo>

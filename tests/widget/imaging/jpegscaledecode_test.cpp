@@ -5,6 +5,7 @@
 #include "imaging/picturedecode.h"
 #include "imaging/resample.h"
 #include "support/imagefixtures.h"
+#include "support/rownames.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -99,7 +100,7 @@ TEST_P(JpegScaleSizeTest, GivesExactlyTheSizeWithTheCornersInPlace)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, JpegScaleSizeTest, ::testing::ValuesIn(sizeCases));
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegScaleSizeTest, ::testing::ValuesIn(sizeCases), rownames::printed);
 
 TEST_F(JpegScaleTest, LargerThanStoredIsEnlargedFromTheFullSize)
 {
@@ -161,7 +162,7 @@ TEST_P(JpegScaleFailureTest, FailsWithoutAPictureAndLeavesNothingToFallBackOn)
     EXPECT_TRUE(out.image.isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, JpegScaleFailureTest, ::testing::ValuesIn(unreadable));
+INSTANTIATE_TEST_SUITE_P(Files, JpegScaleFailureTest, ::testing::ValuesIn(unreadable), rownames::printed);
 
 TEST_F(JpegScaleTest, CutFileGivesAPictureOfTheSizeAsked)
 {
@@ -239,6 +240,10 @@ const DecoderSizeRow decoderSizeRows[] = {
     {{1600, 1200}, {1920, 1440}, {1600, 1200}},  // beyond the picture: the full size
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, JpegDecoderSize, ::testing::ValuesIn(decoderSizeRows));
+INSTANTIATE_TEST_SUITE_P(Table, JpegDecoderSize, ::testing::ValuesIn(decoderSizeRows),
+                         rownames::byText([](const DecoderSizeRow &r) {
+                             return rownames::text(r.stored.width(), "x", r.stored.height(), "_atLeast_",
+                                                   r.atLeast.width(), "x", r.atLeast.height());
+                         }));
 
 } // namespace

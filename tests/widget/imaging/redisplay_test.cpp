@@ -2,17 +2,10 @@
 // change, a resize and a click in the image list keep the old picture up until the
 // new one arrives, a step shows no picture but its own, and a drag through many
 // sizes decodes the picture once per size the worker gets to, not once per size.
-#include "imaging/backgroundpictureprovider.h"
 #include "qt/qtformwindow.h"
 #include "qt/qtpicturebox.h"
-#include "settings/settingsfile.h"
-#include "core/texts.h"
-#include "views/form3.h"
 
-#include "gateddecoder.h"
-#include "support/imagefixtures.h"
-#include "support/qtwindowhelpers.h"
-#include "support/viewrig.h"
+#include "support/providedview.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,43 +16,17 @@
 
 namespace {
 
-class RedisplayTest : public ::testing::Test {
+class RedisplayTest : public viewtest::ProvidedViewTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_tree.valid());
-        ASSERT_TRUE(m_tree.makeFolder("pics"));
-        m_settings = std::make_unique<settings::SettingsFile>(m_tree.path("settings.ini"));
-        m_shared.EXE_NAME = texts::ExeName;
-        const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
-        for (int i = 0; i < 5; ++i) {
-            ASSERT_TRUE(fixtures::writeImage(QString::fromStdString(file(i)), 96, 72, colours[i], "jpg"));
-            m_colours.push_back(colours[i]);
-            m_gate.colour(file(i), colours[i]);
-        }
-        settings::IniValues v;
-        v.visibleForm = 3;
-        v.hyouziMode = 1;
-        v.path = m_tree.path("pics");
-        v.selectedImage = "0.jpg";
-        ASSERT_TRUE(m_settings->write(v));
-        m_provider = std::make_shared<imaging::BackgroundPictureProvider>(2, 1 << 24, m_gate.decoder());
-        m_env = std::make_unique<core::Environment>(windowtest::environment({m_tree.path()}, 15.0, 15.0, m_provider));
-        m_view = std::make_unique<views::Form3>(m_shared, m_host, *m_env, *m_settings);
-        m_view->Form_Load();
+        ASSERT_NO_FATAL_FAILURE(ProvidedViewTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(makePictures({Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan}));
+        ASSERT_NO_FATAL_FAILURE(start(core::FormId::Windowed, 1 << 24, m_gate.decoder()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == file(0) && m_provider->idle(); }, 10000));
     }
 
-    void TearDown() override
-    {
-        m_gate.releaseAll();
-        m_view.reset();
-        m_provider.reset();
-    }
-
-    std::string file(int i) const { return m_tree.path("pics/" + std::to_string(i) + ".jpg"); }
     qt::QtPictureBox &now() { return dynamic_cast<qt::QtPictureBox &>(*m_view->state().NowPic); }
-    std::string shown() { return m_view->state().NowPic->shownFile(); }
     // What the current slot paints, as it lands on the window.
     QColor painted(QPoint at)
     {
@@ -67,17 +34,7 @@ protected:
         return window->grab().toImage().pixelColor(now().widget()->geometry().topLeft() + at);
     }
     QColor paintedMiddle() { return painted(now().widget()->rect().center()); }
-    bool waitShown(int i) { return QTest::qWaitFor([&] { return shown() == file(i); }, 10000); }
-
-    windowtest::FolderTree m_tree;
-    std::unique_ptr<settings::SettingsFile> m_settings;
-    engine::SharedState m_shared;
-    viewtest::RecordingHost m_host;
-    gated::GatedDecoder m_gate;
-    std::vector<QColor> m_colours;
-    std::shared_ptr<imaging::BackgroundPictureProvider> m_provider;
-    std::unique_ptr<core::Environment> m_env;
-    std::unique_ptr<views::Form3> m_view;
+    bool waitShown(int i) { return ProvidedViewTest::waitShown(file(i)); }
 };
 
 TEST_F(RedisplayTest, ModeChangeKeepsThePictureUpUntilItsNewSizeArrives)

@@ -1,4 +1,5 @@
 #include "imaging/resample.h"
+#include "support/rownames.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,8 @@ TEST_P(EveryFormat, WidestAndNarrowRegistersGiveTheSamePixels)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Imaging, EveryFormat, testing::ValuesIn(Formats));
+INSTANTIATE_TEST_SUITE_P(Imaging, EveryFormat, testing::ValuesIn(Formats),
+                         rownames::byText([](QImage::Format f) { return int(f); }));
 
 TEST(Resample, FinestCheckerReducedIsFlatGrey)
 {

@@ -1,6 +1,7 @@
 #include "qt/qtdecodebox.h"
 
 #include "support/imagefixtures.h"
+#include "support/rownames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -83,7 +84,7 @@ TEST_P(DecodeFormatTest, MeasuresInTwipsAndDecodesTheColour)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DecodeFormatTest, ::testing::ValuesIn(formatCases));
+INSTANTIATE_TEST_SUITE_P(Formats, DecodeFormatTest, ::testing::ValuesIn(formatCases), rownames::printed);
 
 // A JPEG's size comes from its header whatever its name says.
 TEST_F(DecodeTest, FormatComesFromTheContentNotTheName)
@@ -149,7 +150,7 @@ TEST_P(OrientationTest, SizeAndPixelsAreUpright)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Exif, OrientationTest, ::testing::ValuesIn(orientationCases));
+INSTANTIATE_TEST_SUITE_P(Exif, OrientationTest, ::testing::ValuesIn(orientationCases), rownames::printed);
 
 TEST_F(DecodeTest, IconShowsItsLargestImage)
 {
@@ -247,7 +248,7 @@ TEST_P(DecodeFailureTest, LoadFailsAndEmptiesTheBox)
     EXPECT_TRUE(decodePicture(box.source(), QSize(10, 10)).isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DecodeFailureTest, ::testing::ValuesIn(badFiles));
+INSTANTIATE_TEST_SUITE_P(Files, DecodeFailureTest, ::testing::ValuesIn(badFiles), rownames::printed);
 
 TEST_F(DecodeTest, HeaderWithinThePixelBudgetIsAccepted)
 {

@@ -8,6 +8,7 @@
 
 #include "core/texts.h"
 #include "support/qtwindowhelpers.h"
+#include "support/rownames.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -370,7 +371,8 @@ TEST_P(ResizeEvents, RaisedSynchronouslyOncePerOuterSizeAndNestedForACorrection)
     EXPECT_EQ(heights.size(), 1u);   // the window system's own report of the size adds nothing
 }
 
-INSTANTIATE_TEST_SUITE_P(HiddenAndShown, ResizeEvents, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(HiddenAndShown, ResizeEvents, ::testing::Values(false, true),
+                         rownames::byText([](bool shown) { return shown ? "shown" : "hidden"; }));
 
 TEST(FormWindowState, MinimisingAndRestoringRaiseResize)
 {
@@ -504,7 +506,7 @@ const PlaceCase placeCases[] = {
     {15, 15, -300, 0, 1815, 300, QRect(-20, 0, 121, 20)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ControlPlace, ::testing::ValuesIn(placeCases));
+INSTANTIATE_TEST_SUITE_P(Table, ControlPlace, ::testing::ValuesIn(placeCases), rownames::printed);
 
 enum class Surface { Form, Button, Label, DriveSelector, FolderList };
 

@@ -1,6 +1,7 @@
 // Drives mounted inside other drives: the drive selector and the folder list agree
 // on a folder's drive, the folder list goes up across mount points, and the recovery
 // from a drive without a medium puts back the drive of the folder it reopens.
+#include "core/folderpath.h"
 #include "qt/qtdriveselector.h"
 #include "qt/qtfolderlist.h"
 
@@ -38,12 +39,6 @@ protected:
     QWidget m_parent;
 };
 
-std::string parentOf(const std::string &folder)
-{
-    const std::size_t slash = folder.find_last_of('/');
-    return slash == 0 ? "/" : folder.substr(0, slash);
-}
-
 // Highlights an entry without opening it, as a click does.
 void highlight(QtFolderList &list, int index)
 {
@@ -63,7 +58,7 @@ TEST_F(NestedDrives, FolderListGoesUpAcrossMountPointsToTheRoot)
         shown.push_back(list.list(index));
     std::vector<std::string> expected{p("outer/inner/x")};
     while (expected.back() != "/")
-        expected.push_back(parentOf(expected.back()));
+        expected.push_back(core::folderPart(expected.back()));
     EXPECT_EQ(shown, expected);
 
     // The entry above the inner drive's mount point opens on the outer drive.

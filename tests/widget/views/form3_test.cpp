@@ -2,6 +2,7 @@
 // of the load, minimising, and the hot zones.
 
 #include "viewharness.h"
+#include "support/rownames.h"
 
 #include <array>
 
@@ -90,7 +91,8 @@ const WidthRow widthRows[] = {
     {9000, 1815, 1815, 7075, 8895},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, WindowedWidth, ::testing::ValuesIn(widthRows));
+INSTANTIATE_TEST_SUITE_P(Table, WindowedWidth, ::testing::ValuesIn(widthRows),
+                         rownames::byText([](const WidthRow &r) { return r.width; }));
 
 struct MinimumRow {
     double tppY;
@@ -123,7 +125,8 @@ const MinimumRow minimumRows[] = {
     {7.5, 1305, 915},  // 173.3 pixels: 174, where the nearest (173) would give 1297.5
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, WindowedMinimum, ::testing::ValuesIn(minimumRows));
+INSTANTIATE_TEST_SUITE_P(Table, WindowedMinimum, ::testing::ValuesIn(minimumRows),
+                         rownames::byText([](const MinimumRow &r) { return r.tppY; }));
 
 TEST_F(WindowedView, AVeryNarrowWindowKeepsADisplayAreaAndShowsThePicture)
 {
@@ -283,7 +286,8 @@ const ZoneRow windowedZoneRows[] = {
     {4074, false, false}, {4075, false, true},  {5800, false, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, WindowedZones, ::testing::ValuesIn(windowedZoneRows));
+INSTANTIATE_TEST_SUITE_P(Table, WindowedZones, ::testing::ValuesIn(windowedZoneRows),
+                         rownames::byText([](const ZoneRow &r) { return r.x; }));
 
 TEST_F(WindowedView, PanelsStayUntilAMoveOverTheMiddleIsReported)
 {

@@ -1,4 +1,5 @@
 #include "views/layout.h"
+#include "support/rownames.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,8 @@ const PanelRow panelRows[] = {
     {3000, 1000, 1000, 1890},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, PanelWidthRule, ::testing::ValuesIn(panelRows));
+INSTANTIATE_TEST_SUITE_P(Table, PanelWidthRule, ::testing::ValuesIn(panelRows),
+                         rownames::byText([](const PanelRow &r) { return r.width; }));
 
 TEST(WindowedLayout, AreaAtTheMinimumHeight)
 {
@@ -98,7 +100,8 @@ const ZoneRow zoneRows[] = {
     {4074, Zone::Middle}, {4075, Zone::Right}, {40000, Zone::Right},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, HotZones, ::testing::ValuesIn(zoneRows));
+INSTANTIATE_TEST_SUITE_P(Table, HotZones, ::testing::ValuesIn(zoneRows),
+                         rownames::byText([](const ZoneRow &r) { return r.x; }));
 
 struct GeometryRow {
     double value, limit, fallback, expected;
@@ -117,6 +120,7 @@ const GeometryRow geometryRows[] = {
     {-2000, 11520, 0, -2000},    {11520, 11520, 4500, 11520},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, GeometryValidation, ::testing::ValuesIn(geometryRows));
+INSTANTIATE_TEST_SUITE_P(Table, GeometryValidation, ::testing::ValuesIn(geometryRows),
+                         rownames::byText([](const GeometryRow &r) { return rownames::text(r.value, "_of_", r.limit); }));
 
 } // namespace

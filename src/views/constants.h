@@ -1,0 +1,45 @@
+#pragma once
+
+// The views' fixed numbers, each with its unit: the sizes the forms create their controls
+// at, the layouts' margins and insets, the Exit button's font size.
+
+namespace views {
+
+// Controls as both forms create them, twips. The layouts move them and stretch the panels.
+inline constexpr double PanelWidth = 1815.0;      // widest a side panel gets
+inline constexpr double DriveHeight = 300.0;      // Drive1; the folder list starts below it
+inline constexpr double ButtonHeight = 495.0;     // Command2, "Exit"
+inline constexpr double LabelWidth = 3135.0;      // Label1, the empty-folder notice, centred
+inline constexpr double LabelHeight = 495.0;
+inline constexpr double FileListWidth = 1575.0;   // File1, which never shows
+inline constexpr double FileListHeight = 810.0;
+// The picture boxes before their first picture, which placement sizes anew.
+inline constexpr double NowBoxWidth = 735.0;      // Picture1
+inline constexpr double NowBoxHeight = 1095.0;
+inline constexpr double DecodeBoxWidth = 735.0;   // Picture2, Picture3
+inline constexpr double DecodeBoxHeight = 975.0;
+inline constexpr double NextBoxSide = 975.0;      // Picture4
+
+// The Exit button's caption, points; the notices' is core::NoticePoints.
+inline constexpr double ButtonFontPoints = 9.75;
+
+// The windowed view's outer size against what it shows, twips.
+inline constexpr double MinimumHeight = 1300.0;     // lowest outer height: a lower one snaps back
+inline constexpr double AreaWidthMargin = 105.0;    // outer width minus display area width
+inline constexpr double AreaHeightMargin = 390.0;   // outer height minus display area height
+
+// How far the panels keep from the view's edges, twips: the windowed view's frame lies
+// inside its outer size, the full-screen view has none.
+struct PanelInsets {
+    double bottom;   // the button above the bottom edge
+    double right;    // the button and the picture list off the right edge
+    double list;     // what the picture list's height gives up besides the button's
+    double dir;      // the folder list's bottom above the bottom edge
+};
+inline constexpr PanelInsets WindowedInsets{400.0, 110.0, 430.0, 230.0};
+inline constexpr PanelInsets FullScreenInsets{0.0, 0.0, 0.0, 0.0};
+
+inline constexpr double ListUnderButton = 20.0;   // twips the picture list reaches under the button's top
+inline constexpr double NoticeRaise = 200.0;      // twips the notice stands above the view's middle
+
+} // namespace views
