@@ -4,6 +4,7 @@
 #include "support/rownames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -250,10 +251,18 @@ TEST_P(DecodeFailureTest, LoadFailsAndEmptiesTheBox)
 
 INSTANTIATE_TEST_SUITE_P(Files, DecodeFailureTest, ::testing::ValuesIn(badFiles), rownames::printed);
 
-TEST_F(DecodeTest, HeaderWithinThePixelBudgetIsAccepted)
+// The largest size accepted, claimed by a file long enough to hold it; in a few hundred
+// bytes the same claim is forged.
+TEST_F(DecodeTest, ClaimWithinThePixelLimitAndTheFilesLengthIsAccepted)
 {
     ASSERT_TRUE(fixtures::writeHugeHeaderGif(file("big.gif"), 12000, 10000));
     QtDecodeBox box(ScreenMetrics{});
+    EXPECT_FALSE(box.load(path("big.gif")));
+    EXPECT_EQ(box.source().fault, core::PictureFault::Damaged);
+
+    // A GIF's densest code stands for 4096 pixels in 12 bits: 44 KB can hold 120 megapixels.
+    QFile big(file("big.gif"));
+    ASSERT_TRUE(big.resize(45 * 1024));
     EXPECT_TRUE(box.load(path("big.gif")));
     EXPECT_EQ(imaging::pictureSize(box.source()), QSize(12000, 10000));
 }
