@@ -594,4 +594,14 @@ QImage decodeAsClaimed(const std::string &path, imaging::PictureFormat format)
     return imaging::decodePicture(source, QSize(8, 8));
 }
 
+imaging::PictureSource sourceOfBytes(const QString &path, const std::vector<std::uint8_t> &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+        return imaging::PictureSource();
+    file.close();
+    return imaging::readPictureSource(path.toStdString());
+}
+
 } // namespace fixtures

@@ -8,6 +8,7 @@
 #include "imaging/picturedecode.h"
 
 #include <string>
+#include <vector>
 
 // Picture files for tests and benches, written on the spot. Every writer
 // returns false when the file could not be written. Formats are named by
@@ -70,6 +71,10 @@ QImage noisyImage(int w, int h, unsigned seed = 1);
 // The file decoded as a picture of that format whose header claimed 8 x 8 pixels, at
 // that size: for files no decoder should make a picture of.
 QImage decodeAsClaimed(const std::string &path, imaging::PictureFormat format);
+
+// The bytes written to path and read back as a slot reads a picture's header; a null
+// source when they cannot be written.
+imaging::PictureSource sourceOfBytes(const QString &path, const std::vector<std::uint8_t> &bytes);
 bool writeNoisyJpeg(const QString &path, int w, int h, unsigned seed = 1, int quality = 90);
 
 } // namespace fixtures

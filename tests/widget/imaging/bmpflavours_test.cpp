@@ -1,8 +1,8 @@
 // Every flavour of BMP opens in its colours and the right way up: each depth,
 // stored bottom-up or top-down, plain, with bit fields or run-length encoded.
 #include "imaging/picturedecode.h"
+#include "support/imagefixtures.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -144,14 +144,7 @@ TEST_P(BmpFlavours, OpenInTheirColoursTheRightWayUp)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("flavour.bmp");
-    const std::vector<std::uint8_t> bytes = bmpFile(GetParam());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
-    file.close();
-
-    const imaging::PictureSource source = imaging::readPictureSource(path.toStdString());
+    const imaging::PictureSource source = fixtures::sourceOfBytes(dir.filePath("flavour.bmp"), bmpFile(GetParam()));
     ASSERT_FALSE(source.isNull());
     ASSERT_EQ(imaging::pictureSize(source), QSize(Width, Height));
     const QImage image = imaging::decodePicture(source, QSize(Width, Height));

@@ -5,7 +5,6 @@
 #include "support/colourfixtures.h"
 #include "support/imagefixtures.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -74,14 +73,7 @@ TEST_P(JpegFlavours, OpenInTheirColoursAtEverySize)
     const Flavour &f = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("flavour.jpg");
-    const std::vector<std::uint8_t> bytes = fixtures::writeJpeg(f.jpeg);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
-    file.close();
-
-    const imaging::PictureSource source = imaging::readPictureSource(path.toStdString());
+    const imaging::PictureSource source = fixtures::sourceOfBytes(dir.filePath("flavour.jpg"), fixtures::writeJpeg(f.jpeg));
     ASSERT_FALSE(source.isNull());
     EXPECT_EQ(imaging::pictureSize(source), QSize(52, 37));
     EXPECT_EQ(source.workBytes > 0, f.jpeg.progressive);
