@@ -1,8 +1,8 @@
 #pragma once
 
 #include "imaging/decodehold.h"
-#include "imaging/picturecache.h"
 #include "imaging/picturedecode.h"
+#include "imaging/picturekey.h"
 
 #include <QImage>
 #include <QSize>
