@@ -2,6 +2,7 @@
 
 #include "imaging/keptpicture.h"
 #include "imaging/picturememory.h"
+#include "imaging/tunables.h"
 #include "system/configfolder.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@
 namespace imaging {
 
 namespace {
-
-// How long an answer for the screen holds other work back when no paint says it
-// was painted: a window that is covered or minimized is not painted at all.
-constexpr int PaintWaitMs = 100;
 
 DecodeTaskPtr newTask(const PictureKey &key, const PictureSource &source)
 {

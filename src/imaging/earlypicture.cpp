@@ -2,6 +2,7 @@
 
 #include "imaging/keptpicture.h"
 #include "imaging/resample.h"
+#include "imaging/tunables.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,9 +11,6 @@
 namespace imaging {
 
 namespace {
-
-// How often a wait looks at its cancel flag, which is set without a word to anyone.
-constexpr auto CancelLook = std::chrono::milliseconds(2);
 
 // Rows go in this many bands, claimed one at a time: a helper that starts late
 // still takes a fair share.

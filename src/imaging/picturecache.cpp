@@ -1,14 +1,12 @@
 #include "imaging/picturecache.h"
 
+#include "imaging/tunables.h"
+
 #include <algorithm>
 
 namespace imaging {
 
 namespace {
-
-// Beyond this many entries the oldest go even when they cost nothing, so that
-// the bookkeeping never outgrows the pictures.
-constexpr std::size_t MaxEntries = 16;
 
 bool ownedByCache(const QImage &image)
 {
@@ -93,7 +91,7 @@ std::vector<PictureCache::Entry>::iterator PictureCache::oldest(bool allowPinned
 
 void PictureCache::trim(const Pinned &pinned)
 {
-    while (m_entries.size() > MaxEntries)
+    while (m_entries.size() > MaxCachedPictures)
         m_entries.erase(oldest(true, false, pinned));
     while (ownBytes() > m_budget) {
         auto victim = oldest(false, true, pinned);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picturesource.h"
+#include "imaging/tunables.h"
 
 #include <QImage>
 #include <QSize>
@@ -23,10 +24,6 @@ inline QSize pictureSize(const PictureSource &source) { return QSize(source.widt
 bool rotates(unsigned orientation);
 // The picture as stored, turned upright by the orientation.
 QImage uprightPicture(const QImage &stored, unsigned orientation);
-
-// Largest picture, in pixels, that is accepted at all: beyond it, sizes in bytes
-// leave the toolkit's range. Bigger ones are too large.
-inline constexpr long long MaxPicturePixels = 120LL * 1000 * 1000;
 
 // Reads the header of a picture file, and what its decode will need (picturememory.h).
 // A null source, with the file and why, when the file cannot be read, is not a picture

@@ -5,6 +5,7 @@
 #include "core/texts.h"
 #include "qt/devicepixels.h"
 #include "qt/qtbutton.h"
+#include "qt/tunables.h"
 
 #include <QMetaObject>
 #include <QPaintEvent>
@@ -340,9 +341,8 @@ void QtPictureBox::showNothing()
 
 long long QtPictureBox::surfaceBudget() const
 {
-    // A few screens' worth, and never less than a few small screens.
     const long long screenArea = (long long)screen().widthPx * screen().heightPx;
-    return 4 * std::max(screenArea, 1024LL * 768);
+    return SurfaceScreens * std::max(screenArea, SmallestScreenPixels);
 }
 
 QSize QtPictureBox::keptSize(QSize displaySize, QSize pictureSize) const
