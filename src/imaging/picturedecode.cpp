@@ -224,11 +224,16 @@ ReadPicture readWithToolkit(const PictureSource &source)
     return read;
 }
 
-} // namespace
-
 bool rotates(unsigned orientation)
 {
     return orientation & PictureSource::QuarterTurn;
+}
+
+} // namespace
+
+QSize turnedSize(QSize size, unsigned orientation)
+{
+    return rotates(orientation) ? size.transposed() : size;
 }
 
 QImage uprightPicture(const QImage &stored, unsigned orientation)
@@ -306,7 +311,7 @@ PictureSource readPictureSource(const std::string &file)
         return refused(core::PictureFault::TooLarge);
 
     const unsigned orientation = *format == PictureFormat::Jpeg ? unsigned(reader.transformation()) : 0;
-    const QSize upright = rotates(orientation) ? size.transposed() : size;
+    const QSize upright = turnedSize(size, orientation);
     source.width = upright.width();
     source.height = upright.height();
     source.format = *format;
@@ -330,7 +335,7 @@ QImage decodePicture(const PictureSource &source, QSize target, const std::atomi
     const ColourTransforms &display = colours ? *colours : srgbDisplay();
     if (source.format == PictureFormat::Jpeg) {
         // Straight to the size in one pass where the system's JPEG library allows it.
-        const QSize stored = rotates(source.orientation) ? target.transposed() : target;
+        const QSize stored = turnedSize(target, source.orientation);
         const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, display, cancel);
         if (scaled.handled) {
             if (scaled.image.isNull() || (cancel && *cancel))

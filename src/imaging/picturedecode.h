@@ -19,9 +19,9 @@ using core::PictureSource;
 // The upright size of the picture.
 inline QSize pictureSize(const PictureSource &source) { return QSize(source.width, source.height); }
 
-// Whether the orientation turns the stored picture by a quarter: its stored
-// size is then the upright one transposed.
-bool rotates(unsigned orientation);
+// The size on the other side of the orientation: the stored size of an upright one,
+// and the upright size of a stored one. Only a quarter turn changes it.
+QSize turnedSize(QSize size, unsigned orientation);
 // The picture as stored, turned upright by the orientation.
 QImage uprightPicture(const QImage &stored, unsigned orientation);
 
