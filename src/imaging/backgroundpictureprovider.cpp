@@ -32,7 +32,7 @@ BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cach
                 decoder ? std::move(decoder)
                         : Decoder([colours = m_colours](const PictureSource &source, QSize size,
                                                         const std::atomic<bool> &cancel) {
-                              return opaquePicture(decodePicture(source, size, &cancel, colours.get()));
+                              return decodePicture(source, size, &cancel, colours.get());
                           }),
                 [this](const DecodeTaskPtr &task, QImage image) { finished(task, std::move(image)); })
 {
@@ -110,7 +110,7 @@ void BackgroundPictureProvider::answerEarly(Job &job, const PictureSource &sourc
     job.task->make = [early, source, size, colours = m_colours, workers](const std::atomic<bool> &cancel) {
         const auto share = [workers](std::function<void()> work) { workers->runAside(std::move(work)); };
         if (std::optional<QImage> made = early->finish(source, size, colours, cancel, share))
-            return opaquePicture(*made);
+            return *made;
         return workers->decoder()(source, size, cancel);
     };
 }

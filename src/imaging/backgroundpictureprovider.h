@@ -29,7 +29,7 @@ public:
     using Decoder = DecodeWorkers::Decoder;
 
     // colours: the display's; none, an sRGB display. No decoder: decodePicture
-    // in those colours, made opaque for the slots.
+    // in those colours.
     BackgroundPictureProvider(int workers, long long cacheBytes, Decoder decoder = {},
                               std::shared_ptr<const ColourTransforms> colours = {});
     ~BackgroundPictureProvider() override;

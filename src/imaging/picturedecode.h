@@ -38,16 +38,13 @@ core::PictureFault decodeFault(const std::string &file);
 // Decodes the picture upright at exactly the target size (one Lanczos
 // resample; JPEGs are first reduced by the decoder to the smallest scale not
 // below the target), then brings its colours from its embedded profile, or
-// sRGB, to the display's (no colours given: an sRGB display). Thread-safe. A
+// sRGB, to the display's (no colours given: an sRGB display). It comes as a
+// slot keeps it: transparent parts on black, in a format that paints fast. A
 // null image means the decode failed, or that cancel was set meanwhile: the
-// decode then stops as soon as it can.
+// decode then stops as soon as it can. Thread-safe.
 QImage decodePicture(const PictureSource &source, QSize target,
                      const std::atomic<bool> *cancel = nullptr,
                      const ColourTransforms *colours = nullptr);
-
-// The picture as a slot keeps it: transparent parts on black, in a format that
-// paints fast. An opaque 32-bit or 24-bit picture comes back as it is.
-QImage opaquePicture(const QImage &image);
 
 // A picture to be written whole, its memory given in one call (os::preparePages)
 // rather than a fault at the first write to each page; null when it cannot be had.

@@ -285,7 +285,7 @@ void QtPictureBox::answered(unsigned request, const std::string &file, const QIm
         showDecoded(image, file, displaySize);
     } else if (!image.isNull() && file == m_wantedFile && standingIn()) {
         m_surfaceFile = file;
-        m_surface->replaceStandIn(imaging::opaquePicture(image));
+        m_surface->replaceStandIn(image);
     }
     if (m_waiting && !m_inFlight) {
         const Waiting next = *std::exchange(m_waiting, std::nullopt);
@@ -323,7 +323,7 @@ void QtPictureBox::showDecoded(const QImage &image, const std::string &file, QSi
     m_shownFile = file;
     m_shownSize = image.size();
     m_surfaceFile = file;
-    m_surface->setPicture(imaging::opaquePicture(image), displaySize);
+    m_surface->setPicture(image, displaySize);
 }
 
 void QtPictureBox::keepForNextStart()
