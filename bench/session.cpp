@@ -348,10 +348,8 @@ private:
         if (!box || source.isNull())
             return;
         const QSize kept = box->surfaceImage().size();
-        const QSize stored = imaging::rotates(source.orientation) ? kept.transposed() : kept;
-        const QSize storedPicture = imaging::rotates(source.orientation)
-                                        ? imaging::pictureSize(source).transposed()
-                                        : imaging::pictureSize(source);
+        const QSize stored = imaging::turnedSize(kept, source.orientation);
+        const QSize storedPicture = imaging::turnedSize(imaging::pictureSize(source), source.orientation);
         std::printf("decoder_width %d\n", imaging::jpegDecoderSize(storedPicture, stored).width());
     }
 

@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const imaging::PictureSource source = imaging::readPictureSource(path);
     check(!source.isNull(), "the picture is lost");
     check(source.orientation < 8, "orientation beyond three bits");
-    const QSize upright = imaging::rotates(source.orientation) ? Stored.transposed() : Stored;
+    const bool quarterTurn = source.orientation & imaging::PictureSource::QuarterTurn;
+    const QSize upright = quarterTurn ? Stored.transposed() : Stored;
     check(imaging::pictureSize(source) == upright, "size does not follow the orientation");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "imaging/keptpicture.h"
 #include "imaging/picturememory.h"
+#include "imaging/tunables.h"
 #include "system/configfolder.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@
 namespace imaging {
 
 namespace {
-
-// How long an answer for the screen holds other work back when no paint says it
-// was painted: a window that is covered or minimized is not painted at all.
-constexpr int PaintWaitMs = 100;
 
 DecodeTaskPtr newTask(const PictureKey &key, const PictureSource &source)
 {
@@ -29,15 +26,16 @@ DecodeTaskPtr newTask(const PictureKey &key, const PictureSource &source)
 BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cacheBytes, Decoder decoder,
                                                      std::shared_ptr<const ColourTransforms> colours)
     : m_colours(colours ? std::move(colours) : std::make_shared<const ColourTransforms>()),
-      m_cache(cacheBytes),
-      m_schedule(workers, pictureBudgetBytes(), SoloDecodeBytes),
-      m_workers(workers,
-                decoder ? std::move(decoder)
+      m_decoder(decoder ? std::move(decoder)
                         : Decoder([colours = m_colours](const PictureSource &source, QSize size,
                                                         const std::atomic<bool> &cancel) {
-                              return opaquePicture(decodePicture(source, size, &cancel, colours.get()));
-                          }),
-                [this](const DecodeTaskPtr &task, QImage image) { finished(task, std::move(image)); })
+                              return decodePicture(source, size, &cancel, colours.get());
+                          })),
+      m_cache(cacheBytes),
+      m_schedule(workers, pictureBudgetBytes(), SoloDecodeBytes),
+      m_workers(
+          workers, [this](DecodeTask &task) { return decode(task); },
+          [this](const DecodeTaskPtr &task, QImage image) { finished(task, std::move(image)); })
 {
     m_paintWait.setSingleShot(true);
     m_paintWait.setInterval(PaintWaitMs);
@@ -102,20 +100,24 @@ void BackgroundPictureProvider::keepForNextStart(const std::string &file, QSize 
     writeKeptPicture(keptFile(m_keptFolder), KeptPicture{shown->first, m_colours->displayTag(), shown->second});
 }
 
-void BackgroundPictureProvider::answerEarly(Job &job, const PictureSource &source, QSize size)
+void BackgroundPictureProvider::answerEarly(Job &job)
 {
     // Another picture may be asked for before it: a start given a file to open
     // lists the remembered folder first.
-    if (m_early->file() != source.file)
-        return;
-    std::shared_ptr<EarlyPicture> early = std::exchange(m_early, nullptr);
-    DecodeWorkers *workers = &m_workers;
-    job.task->make = [early, source, size, colours = m_colours, workers](const std::atomic<bool> &cancel) {
-        const auto share = [workers](std::function<void()> work) { workers->runAside(std::move(work)); };
-        if (std::optional<QImage> made = early->finish(source, size, colours, cancel, share))
-            return opaquePicture(*made);
-        return workers->decoder()(source, size, cancel);
-    };
+    if (m_early->file() == job.task->source.file)
+        job.task->early = std::exchange(m_early, nullptr);
+}
+
+QImage BackgroundPictureProvider::decode(DecodeTask &task)
+{
+    if (task.early) {
+        const auto share = [this](std::function<void()> work) { m_workers.runAside(std::move(work)); };
+        const std::optional<QImage> made =
+            task.early->finish(task.source, task.key.size, m_colours, task.cancelled, share);
+        if (made)
+            return *made;
+    }
+    return m_decoder(task.source, task.key.size, task.cancelled);
 }
 
 BackgroundPictureProvider::Counts BackgroundPictureProvider::counts() const
@@ -136,7 +138,10 @@ BackgroundPictureProvider::Job &BackgroundPictureProvider::jobFor(const PictureK
 void BackgroundPictureProvider::request(PictureRequest r)
 {
     if (!m_workers.canRun()) {
-        r.deliver(m_workers.decodeHere(r.source, r.size));
+        PictureKey here;
+        here.file = r.source.file;
+        here.size = r.size;
+        r.deliver(decode(*newTask(here, r.source)));
         return;
     }
     if (!r.context.isNone())
@@ -166,7 +171,7 @@ void BackgroundPictureProvider::request(PictureRequest r)
     const bool asked = m_jobs.count(key) > 0;
     Job &job = jobFor(key, r.source);
     if (m_early && !asked)
-        answerEarly(job, r.source, r.size);
+        answerEarly(job);
     job.waiters.push_back({std::move(r.deliver), std::move(r.wanted), std::move(r.onScreen)});
     dispatch();
 }

@@ -26,10 +26,12 @@ namespace imaging {
 // from the event loop, except cache hits, which are delivered at once.
 class BackgroundPictureProvider : public PictureProvider {
 public:
-    using Decoder = DecodeWorkers::Decoder;
+    // Runs on a worker: the picture at the size, ready for a slot; null when it
+    // cannot be decoded. Should stop early when cancel is set.
+    using Decoder = std::function<QImage(const PictureSource &, QSize, const std::atomic<bool> &cancel)>;
 
     // colours: the display's; none, an sRGB display. No decoder: decodePicture
-    // in those colours, made opaque for the slots.
+    // in those colours.
     BackgroundPictureProvider(int workers, long long cacheBytes, Decoder decoder = {},
                               std::shared_ptr<const ColourTransforms> colours = {});
     ~BackgroundPictureProvider() override;
@@ -77,7 +79,10 @@ private:
     };
 
     Job &jobFor(const PictureKey &key, const PictureSource &source);
-    void answerEarly(Job &job, const PictureSource &source, QSize size);
+    void answerEarly(Job &job);
+    // How a picture is made, chosen here alone: from the early picture when it
+    // serves, else by the decoder. On a worker, or on the spot when none can answer.
+    QImage decode(DecodeTask &task);
     void dispatch();
     void dispatchOnce();
     void tellSchedule();
@@ -86,6 +91,7 @@ private:
     bool pinned(const PictureKey &key) const { return m_schedule.pinned(key); }
 
     const std::shared_ptr<const ColourTransforms> m_colours;
+    const Decoder m_decoder;
     PictureCache m_cache;
     DecodeSchedule m_schedule;
     std::shared_ptr<EarlyPicture> m_early;   // prepared, not yet asked for

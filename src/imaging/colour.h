@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/tunables.h"
+
 #include <QImage>
 
 #include <cstddef>
@@ -15,11 +17,6 @@ namespace imaging {
 
 // An ICC profile as stored in a file; empty: none.
 using IccProfile = std::vector<std::uint8_t>;
-
-// Largest colour profile taken, in bytes, the display's or a picture's: a monitor
-// profile is a few kilobytes, a large lookup-table one a few megabytes. A larger
-// one is ignored rather than copied.
-inline constexpr std::size_t MaxIccProfileBytes = 16 * 1024 * 1024;
 
 // A marker of a JPEG header as the decoder keeps it (jpeg_save_markers): its
 // code (0xE0 + n for APPn) and its payload, without the length field.

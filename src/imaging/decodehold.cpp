@@ -1,5 +1,7 @@
 #include "imaging/decodehold.h"
 
+#include "imaging/tunables.h"
+
 #include <chrono>
 
 namespace imaging {
@@ -7,9 +9,6 @@ namespace imaging {
 namespace {
 
 thread_local DecodeHold *current = nullptr;
-
-// A cancel sets only its flag: a held decode looks at it this often.
-constexpr auto CancelLook = std::chrono::milliseconds(2);
 
 } // namespace
 

@@ -17,8 +17,8 @@ int DecodeWorkers::defaultCount()
     return cores >= 2 ? 2 : 1;
 }
 
-DecodeWorkers::DecodeWorkers(int threads, Decoder decoder, Done done)
-    : m_threadCount(std::max(1, threads)), m_decoder(std::move(decoder)), m_done(std::move(done))
+DecodeWorkers::DecodeWorkers(int threads, Decode decode, Done done)
+    : m_threadCount(std::max(1, threads)), m_decode(std::move(decode)), m_done(std::move(done))
 {
     // A knock on an event counter rather than a posted event: the hand-over then
     // goes through our own lock only.
@@ -42,12 +42,6 @@ DecodeWorkers::~DecodeWorkers()
     m_wakeWatch.reset();
     if (m_wake >= 0)
         ::close(m_wake);
-}
-
-QImage DecodeWorkers::decodeHere(const PictureSource &source, QSize size) const
-{
-    const std::atomic<bool> never(false);
-    return m_decoder(source, size, never);
 }
 
 void DecodeWorkers::startThreads()
@@ -95,8 +89,7 @@ void DecodeWorkers::work()
         QImage image;
         if (!task->cancelled) {
             const DecodeHold::Scope held(task->hold);
-            image = task->make ? task->make(task->cancelled)
-                               : m_decoder(task->source, task->key.size, task->cancelled);
+            image = m_decode(*task);
         }
         {
             // The worker keeps no reference: the task ends its life on the GUI thread.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "imaging/decodehold.h"
-#include "imaging/picturecache.h"
 #include "imaging/picturedecode.h"
+#include "imaging/picturekey.h"
 
 #include <QImage>
 #include <QSize>
@@ -21,12 +21,14 @@ class QSocketNotifier;
 
 namespace imaging {
 
+class EarlyPicture;
+
 // One decode for a worker: the picture at the key's size, the flag that stops
-// it early and the hold that pauses it. A task may bring its own way to make the picture.
+// it early and the hold that pauses it.
 struct DecodeTask {
     PictureKey key;
     PictureSource source;
-    std::function<QImage(const std::atomic<bool> &cancel)> make;   // empty: the workers' decoder
+    std::shared_ptr<EarlyPicture> early;   // begun before anyone asked (earlypicture.h); none: the usual decode
     std::atomic<bool> cancelled{false};
     DecodeHold hold;
 
@@ -45,13 +47,13 @@ using DecodeTaskPtr = std::shared_ptr<DecodeTask>;
 // Create, use and destroy it on the GUI thread.
 class DecodeWorkers {
 public:
-    // Runs on a worker: the picture at the size, ready for a slot; null when it
-    // cannot be decoded. Should stop early when cancel is set.
-    using Decoder = std::function<QImage(const PictureSource &, QSize, const std::atomic<bool> &cancel)>;
+    // Runs on a worker: the task's picture, ready for a slot; null when it cannot be
+    // decoded. Should stop early when the task is cancelled.
+    using Decode = std::function<QImage(DecodeTask &)>;
     // On the GUI thread: a task came back, with its picture (null when cancelled or failed).
     using Done = std::function<void(const DecodeTaskPtr &, QImage)>;
 
-    DecodeWorkers(int threads, Decoder decoder, Done done);
+    DecodeWorkers(int threads, Decode decode, Done done);
     // Waits for the running tasks (cancel them first); what came back but was
     // not handed over is dropped with its pictures.
     ~DecodeWorkers();
@@ -64,8 +66,6 @@ public:
     // wait for): it goes before the queued tasks, and nothing comes back for it.
     // May be called from a worker.
     void runAside(std::function<void()> work);
-    QImage decodeHere(const PictureSource &source, QSize size) const;
-    const Decoder &decoder() const { return m_decoder; }
 
     // The worker count a machine gets: both cores of a two-core machine, never
     // more than two, so that memory for pictures in flight stays bounded.
@@ -83,7 +83,7 @@ private:
     void collect();
 
     const int m_threadCount;
-    const Decoder m_decoder;
+    const Decode m_decode;
     const Done m_done;
     int m_wake = -1;
     std::unique_ptr<QSocketNotifier> m_wakeWatch;

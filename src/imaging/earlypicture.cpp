@@ -2,6 +2,7 @@
 
 #include "imaging/keptpicture.h"
 #include "imaging/resample.h"
+#include "imaging/tunables.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,9 +11,6 @@
 namespace imaging {
 
 namespace {
-
-// How often a wait looks at its cancel flag, which is set without a word to anyone.
-constexpr auto CancelLook = std::chrono::milliseconds(2);
 
 // Rows go in this many bands, claimed one at a time: a helper that starts late
 // still takes a fair share.
@@ -86,8 +84,7 @@ void EarlyPicture::decode()
     if (!source.isNull() && source.format == PictureFormat::Jpeg && !m_cancelled) {
         // Fitted inside the screen or covering it, the picture is never larger than covering it.
         const QSize cover = pictureSize(source).scaled(m_screen, Qt::KeepAspectRatioByExpanding);
-        decoded = decodeJpegAtDecoderScale(m_file, rotates(source.orientation) ? cover.transposed() : cover,
-                                           &m_cancelled);
+        decoded = decodeJpegAtDecoderScale(m_file, turnedSize(cover, source.orientation), &m_cancelled);
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_source = std::move(source);
@@ -126,9 +123,8 @@ std::optional<QImage> EarlyPicture::finish(const PictureSource &source, QSize si
     // decode() has ended: what it left is read only from here on.
     if (m_kept)
         return keptServing(source, size);
-    const bool turned = rotates(source.orientation);
-    const QSize stored = turned ? size.transposed() : size;
-    const QSize file = turned ? pictureSize(source).transposed() : pictureSize(source);
+    const QSize stored = turnedSize(size, source.orientation);
+    const QSize file = turnedSize(pictureSize(source), source.orientation);
     const QImage &decoded = m_decoded.image;
     // What was decoded serves when it covers the size, or when it is all the
     // decoder gives for it (an enlargement starts from the full size either way).

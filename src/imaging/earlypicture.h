@@ -47,7 +47,8 @@ public:
     // decode() to end, then makes the picture from what it decoded. Null when
     // cancel was set meanwhile; nothing when what was decoded cannot make this
     // picture (the file changed, a size beyond the decoded one, not a JPEG):
-    // decode it the usual way then.
+    // decode it the usual way then. Its pictures are opaque already, as slots keep
+    // them: 24-bit as the JPEG decoder gives them, or as they were kept.
     std::optional<QImage> finish(const PictureSource &source, QSize size,
                                  std::shared_ptr<const ColourTransforms> colours,
                                  const std::atomic<bool> &cancel, const Share &share);

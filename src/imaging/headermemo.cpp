@@ -1,13 +1,8 @@
 #include "imaging/headermemo.h"
 
+#include "imaging/tunables.h"
+
 namespace imaging {
-
-namespace {
-
-// Well above what the views' read-ahead lists and slots name at one time.
-constexpr std::size_t MaxHeaders = 32;
-
-} // namespace
 
 PictureSource HeaderMemo::sourceOf(const std::string &file, const PictureKey &stamp)
 {

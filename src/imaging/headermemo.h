@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imaging/picturecache.h"
+#include "imaging/picturekey.h"
 #include "imaging/picturedecode.h"
 
 #include <map>

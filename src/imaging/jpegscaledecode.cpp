@@ -7,6 +7,7 @@
 #include "imaging/resample.h"
 #include "system/descriptor.h"
 #include "system/regularfile.h"
+#include "system/runtimelibrary.h"
 
 #include <cstdio>   // the JPEG library's header needs FILE
 
@@ -19,7 +20,6 @@
 #endif
 #endif
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,12 +94,9 @@ struct JpegLibrary {
 private:
     static JpegLibrary load()
     {
-        JpegLibrary lib;
-        void *handle = dlopen("libjpeg.so.62", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return lib;
-        const auto get = [handle](auto &fn, const char *name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+        const os::RuntimeLibrary library("libjpeg.so.62");
+        const auto get = [&library](auto &fn, const char *name) {
+            fn = library.function<std::remove_pointer_t<std::remove_reference_t<decltype(fn)>>>(name);
             return fn != nullptr;
         };
         JpegLibrary found;
@@ -112,7 +109,7 @@ private:
             && get(found.readScanlines, "jpeg_read_scanlines")
             && get(found.resyncToRestart, "jpeg_resync_to_restart"))
             return found;
-        return lib;   // the handle stays open: harmless, and the toolkit may hold it too
+        return JpegLibrary();
     }
 };
 

@@ -1,6 +1,6 @@
 #include "imaging/picturecache.h"
 
-#include <sys/stat.h>
+#include "imaging/tunables.h"
 
 #include <algorithm>
 
@@ -8,38 +8,12 @@ namespace imaging {
 
 namespace {
 
-// Beyond this many entries the oldest go even when they cost nothing, so that
-// the bookkeeping never outgrows the pictures.
-constexpr std::size_t MaxEntries = 16;
-
-long long nanoseconds(const timespec &time)
-{
-    constexpr long long NsPerSecond = 1000000000LL;
-    return (long long)time.tv_sec * NsPerSecond + time.tv_nsec;
-}
-
 bool ownedByCache(const QImage &image)
 {
     return image.isDetached();
 }
 
 } // namespace
-
-PictureKey pictureKey(const std::string &file, QSize size)
-{
-    PictureKey key;
-    key.file = file;
-    key.size = size;
-    struct stat info;
-    if (::stat(file.c_str(), &info) == 0) {
-        key.bytes = (long long)info.st_size;
-        key.modifiedNs = nanoseconds(info.st_mtim);
-        key.changedNs = nanoseconds(info.st_ctim);
-        key.device = std::uint64_t(info.st_dev);
-        key.inode = std::uint64_t(info.st_ino);
-    }
-    return key;
-}
 
 PictureCache::PictureCache(long long budgetBytes)
     : m_budget(budgetBytes)
@@ -117,7 +91,7 @@ std::vector<PictureCache::Entry>::iterator PictureCache::oldest(bool allowPinned
 
 void PictureCache::trim(const Pinned &pinned)
 {
-    while (m_entries.size() > MaxEntries)
+    while (m_entries.size() > MaxCachedPictures)
         m_entries.erase(oldest(true, false, pinned));
     while (ownBytes() > m_budget) {
         auto victim = oldest(false, true, pinned);

@@ -224,11 +224,64 @@ ReadPicture readWithToolkit(const PictureSource &source)
     return read;
 }
 
-} // namespace
-
 bool rotates(unsigned orientation)
 {
     return orientation & PictureSource::QuarterTurn;
+}
+
+// The picture as a slot keeps it: transparent parts on black, in a format that
+// paints fast. An opaque 32-bit or 24-bit picture comes back as it is.
+QImage opaquePicture(const QImage &image)
+{
+    if (image.isNull())
+        return image;
+    const QImage::Format f = image.format();
+    if (f == QImage::Format_RGB32 || f == QImage::Format_RGB888)
+        return image;
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::black);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, image);
+    return opaque;
+}
+
+QImage decodeUpright(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
+                     const ColourTransforms *colours)
+{
+    ensureAllocationLimit();
+    if (source.isNull() || target.isEmpty() || (cancel && *cancel))
+        return QImage();
+    const ColourTransforms &display = colours ? *colours : srgbDisplay();
+    if (source.format == PictureFormat::Jpeg) {
+        // Straight to the size in one pass where the system's JPEG library allows it.
+        const QSize stored = turnedSize(target, source.orientation);
+        const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, display, cancel);
+        if (scaled.handled) {
+            if (scaled.image.isNull() || (cancel && *cancel))
+                return QImage();
+            return uprightPicture(scaled.image, source.orientation);
+        }
+    }
+    ReadPicture read = readWithToolkit(source);
+    if (read.image.isNull() || (cancel && *cancel))
+        return QImage();
+    QImage image = uprightPicture(read.image, source.orientation);
+    read.image = QImage();
+    image = image.size() == target ? inWorkingFormat(image) : resampledByRows(image, target);
+    if (cancel && *cancel)
+        return QImage();
+    // After the scaling, on the fewest pixels.
+    display.convert(image, read.profile);
+    return image;
+}
+
+} // namespace
+
+QSize turnedSize(QSize size, unsigned orientation)
+{
+    return rotates(orientation) ? size.transposed() : size;
 }
 
 QImage uprightPicture(const QImage &stored, unsigned orientation)
@@ -306,7 +359,7 @@ PictureSource readPictureSource(const std::string &file)
         return refused(core::PictureFault::TooLarge);
 
     const unsigned orientation = *format == PictureFormat::Jpeg ? unsigned(reader.transformation()) : 0;
-    const QSize upright = rotates(orientation) ? size.transposed() : size;
+    const QSize upright = turnedSize(size, orientation);
     source.width = upright.width();
     source.height = upright.height();
     source.format = *format;
@@ -324,31 +377,7 @@ core::PictureFault decodeFault(const std::string &file)
 QImage decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
                      const ColourTransforms *colours)
 {
-    ensureAllocationLimit();
-    if (source.isNull() || target.isEmpty() || (cancel && *cancel))
-        return QImage();
-    const ColourTransforms &display = colours ? *colours : srgbDisplay();
-    if (source.format == PictureFormat::Jpeg) {
-        // Straight to the size in one pass where the system's JPEG library allows it.
-        const QSize stored = rotates(source.orientation) ? target.transposed() : target;
-        const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, display, cancel);
-        if (scaled.handled) {
-            if (scaled.image.isNull() || (cancel && *cancel))
-                return QImage();
-            return uprightPicture(scaled.image, source.orientation);
-        }
-    }
-    ReadPicture read = readWithToolkit(source);
-    if (read.image.isNull() || (cancel && *cancel))
-        return QImage();
-    QImage image = uprightPicture(read.image, source.orientation);
-    read.image = QImage();
-    image = image.size() == target ? inWorkingFormat(image) : resampledByRows(image, target);
-    if (cancel && *cancel)
-        return QImage();
-    // After the scaling, on the fewest pixels.
-    display.convert(image, read.profile);
-    return image;
+    return opaquePicture(decodeUpright(source, target, cancel, colours));
 }
 
 QImage picturePrepared(QSize size, QImage::Format format)
@@ -357,22 +386,6 @@ QImage picturePrepared(QSize size, QImage::Format format)
     if (!picture.isNull())
         os::preparePages(picture.bits(), std::size_t(picture.sizeInBytes()));
     return picture;
-}
-
-QImage opaquePicture(const QImage &image)
-{
-    if (image.isNull())
-        return image;
-    const QImage::Format f = image.format();
-    if (f == QImage::Format_RGB32 || f == QImage::Format_RGB888)
-        return image;
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB32);
-    QImage opaque(image.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::black);
-    QPainter painter(&opaque);
-    painter.drawImage(0, 0, image);
-    return opaque;
 }
 
 } // namespace imaging

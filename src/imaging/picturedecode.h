@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picturesource.h"
+#include "imaging/tunables.h"
 
 #include <QImage>
 #include <QSize>
@@ -18,15 +19,11 @@ using core::PictureSource;
 // The upright size of the picture.
 inline QSize pictureSize(const PictureSource &source) { return QSize(source.width, source.height); }
 
-// Whether the orientation turns the stored picture by a quarter: its stored
-// size is then the upright one transposed.
-bool rotates(unsigned orientation);
+// The size on the other side of the orientation: the stored size of an upright one,
+// and the upright size of a stored one. Only a quarter turn changes it.
+QSize turnedSize(QSize size, unsigned orientation);
 // The picture as stored, turned upright by the orientation.
 QImage uprightPicture(const QImage &stored, unsigned orientation);
-
-// Largest picture, in pixels, that is accepted at all: beyond it, sizes in bytes
-// leave the toolkit's range. Bigger ones are too large.
-inline constexpr long long MaxPicturePixels = 120LL * 1000 * 1000;
 
 // Reads the header of a picture file, and what its decode will need (picturememory.h).
 // A null source, with the file and why, when the file cannot be read, is not a picture
@@ -41,16 +38,13 @@ core::PictureFault decodeFault(const std::string &file);
 // Decodes the picture upright at exactly the target size (one Lanczos
 // resample; JPEGs are first reduced by the decoder to the smallest scale not
 // below the target), then brings its colours from its embedded profile, or
-// sRGB, to the display's (no colours given: an sRGB display). Thread-safe. A
+// sRGB, to the display's (no colours given: an sRGB display). It comes as a
+// slot keeps it: transparent parts on black, in a format that paints fast. A
 // null image means the decode failed, or that cancel was set meanwhile: the
-// decode then stops as soon as it can.
+// decode then stops as soon as it can. Thread-safe.
 QImage decodePicture(const PictureSource &source, QSize target,
                      const std::atomic<bool> *cancel = nullptr,
                      const ColourTransforms *colours = nullptr);
-
-// The picture as a slot keeps it: transparent parts on black, in a format that
-// paints fast. An opaque 32-bit or 24-bit picture comes back as it is.
-QImage opaquePicture(const QImage &image);
 
 // A picture to be written whole, its memory given in one call (os::preparePages)
 // rather than a fault at the first write to each page; null when it cannot be had.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picturesource.h"
+#include "imaging/tunables.h"
 
 #include <QSize>
 
@@ -12,20 +13,11 @@ namespace imaging {
 
 struct JpegMarker;
 
-// The memory a picture may take while it is decoded, in bytes: a share of the machine's
-// physical memory, never more than MaxPictureBudgetBytes. Every legitimate picture up to
-// 100 megapixels fits a machine of 4 GiB or more. The decodes on their way share it: one
-// whose need does not fit beside those running waits until it does.
-inline constexpr long long MaxPictureBudgetBytes = 1LL << 30;   // 1 GiB
-inline constexpr int PhysicalMemoryShare = 4;                   // a quarter
-long long pictureBudgetBytes();                                 // this machine's
+// The memory a picture may take while it is decoded, in bytes (MaxPictureBudgetBytes,
+// PhysicalMemoryShare). The decodes on their way share it: one whose need does not fit
+// beside those running waits until it does.
+long long pictureBudgetBytes();   // this machine's
 long long pictureBudgetFor(long long physicalBytes);
-
-// A decode that needs more than this runs alone: it starts when no other runs, and none
-// starts beside it. A 24-megapixel photo needs less, progressive or not (90 MiB at most),
-// so two of them still decode side by side, while a picture of many more megapixels
-// holds no other decode's memory on top of its own.
-inline constexpr long long SoloDecodeBytes = 128LL << 20;   // 128 MiB
 
 // The picture a decode hands back at this size, in bytes: JPEGs come as 24-bit
 // pixels, other pictures as 32-bit.

@@ -7,6 +7,7 @@
 #include "qt/devicepixels.h"
 #include "qt/qtformwindow.h"
 #include "qt/qtpopupmenu.h"
+#include "qt/tunables.h"
 #include "qt/x11displayprofile.h"
 #include "system/configfolder.h"
 #include "system/desktoptrash.h"
@@ -64,8 +65,7 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture)
     core::ScreenMetrics screen;
     if (const QScreen *primary = QGuiApplication::primaryScreen())
         screen = measureScreen(*primary);
-    // Room for two screens' worth of pictures read ahead, in device pixels.
-    const long long cacheBytes = 2LL * 4 * screen.widthPx * screen.heightPx;
+    const long long cacheBytes = CachedScreens * CachedBytesPerPixel * screen.widthPx * screen.heightPx;
     // Pictures come in the monitor's colours when the display says what they are, else in sRGB.
     std::shared_ptr<const imaging::ColourTransforms> colours;
     if (const imaging::IccProfile monitor = displayProfile(); !monitor.empty())

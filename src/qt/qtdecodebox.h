@@ -11,6 +11,8 @@ namespace qt {
 // decoded later, at the size a picture box needs.
 class QtDecodeBox : public core::DecodeBox {
 public:
+    // screen: the window's, read anew at every measure, so that it follows the window to
+    // another screen.
     explicit QtDecodeBox(const core::ScreenMetrics &screen);
 
     // False when the file cannot be read or is not a picture of one of the
@@ -21,8 +23,6 @@ public:
     const imaging::PictureSource &source() const override { return m_source; }
     // Hands the hint to the provider for the box's view.
     void readAhead(const std::vector<std::string> &files) override;
-    // The window moved to a screen measured otherwise.
-    void setScreen(const core::ScreenMetrics &screen) { m_screen = screen; }
 
     // The provider the view's picture boxes use, and the context they ask
     // under; none, no reading ahead.
@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    core::ScreenMetrics m_screen;   // a copy: the box may outlive whatever it was given
+    const core::ScreenMetrics &m_screen;
     imaging::PictureSource m_source;
     imaging::PictureProvider *m_provider = nullptr;
     imaging::ReadAheadContext m_context;

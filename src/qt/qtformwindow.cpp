@@ -384,8 +384,6 @@ void QtFormWindow::followScreen()
     // The twips stay as they are; the pixels they come to are placed anew.
     for (const std::unique_ptr<core::Control> &control : m_controls)
         control->setLeft(control->left());
-    for (const std::unique_ptr<core::DecodeBox> &box : m_decodeBoxes)
-        static_cast<QtDecodeBox &>(*box).setScreen(now);
     // The view lays itself out and shows its pictures again, at the new pixels.
     reportResize(true);
 }

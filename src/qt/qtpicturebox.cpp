@@ -5,6 +5,7 @@
 #include "core/texts.h"
 #include "qt/devicepixels.h"
 #include "qt/qtbutton.h"
+#include "qt/tunables.h"
 
 #include <QMetaObject>
 #include <QPaintEvent>
@@ -284,7 +285,7 @@ void QtPictureBox::answered(unsigned request, const std::string &file, const QIm
         showDecoded(image, file, displaySize);
     } else if (!image.isNull() && file == m_wantedFile && standingIn()) {
         m_surfaceFile = file;
-        m_surface->replaceStandIn(imaging::opaquePicture(image));
+        m_surface->replaceStandIn(image);
     }
     if (m_waiting && !m_inFlight) {
         const Waiting next = *std::exchange(m_waiting, std::nullopt);
@@ -322,7 +323,7 @@ void QtPictureBox::showDecoded(const QImage &image, const std::string &file, QSi
     m_shownFile = file;
     m_shownSize = image.size();
     m_surfaceFile = file;
-    m_surface->setPicture(imaging::opaquePicture(image), displaySize);
+    m_surface->setPicture(image, displaySize);
 }
 
 void QtPictureBox::keepForNextStart()
@@ -340,9 +341,8 @@ void QtPictureBox::showNothing()
 
 long long QtPictureBox::surfaceBudget() const
 {
-    // A few screens' worth, and never less than a few small screens.
     const long long screenArea = (long long)screen().widthPx * screen().heightPx;
-    return 4 * std::max(screenArea, 1024LL * 768);
+    return SurfaceScreens * std::max(screenArea, SmallestScreenPixels);
 }
 
 QSize QtPictureBox::keptSize(QSize displaySize, QSize pictureSize) const

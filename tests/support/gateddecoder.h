@@ -56,7 +56,7 @@ public:
                 return QImage();
             if (state->decodeFiles) {
                 lock.unlock();
-                return imaging::opaquePicture(imaging::decodePicture(source, size, &cancel));
+                return imaging::decodePicture(source, size, &cancel);
             }
             QImage image(size, QImage::Format_RGB32);
             const auto colour = state->colours.find(source.file);

@@ -94,7 +94,7 @@ TEST_F(EarlyPictureTest, PictureMadeFromTheEarlyDecodeHasTheUsualDecodesPixels)
     const PictureSource photo = imaging::readPictureSource(path.toStdString());
     m_provider->prepare(photo.file, QSize(750, 500));
     const QImage shown = ask(photo, QSize(700, 466));
-    const QImage usual = imaging::opaquePicture(imaging::decodePicture(photo, QSize(700, 466)));
+    const QImage usual = imaging::decodePicture(photo, QSize(700, 466));
     ASSERT_EQ(shown.size(), usual.size());
     ASSERT_EQ(shown.format(), usual.format());
     for (int y = 0; y < shown.height(); ++y)

@@ -32,6 +32,7 @@ protected:
     std::string path(const char *name) const { return file(name).toStdString(); }
 
     QTemporaryDir m_dir;
+    ScreenMetrics m_screen;
 };
 
 struct FormatCase {
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, DecodeFormatTest, ::testing::ValuesIn(formatCa
 TEST_F(DecodeTest, FormatComesFromTheContentNotTheName)
 {
     ASSERT_TRUE(fixtures::writeImage(file("really-a-jpeg.bmp"), 30, 20, Qt::red, "jpg"));
-    QtDecodeBox box(ScreenMetrics{});
+    QtDecodeBox box(m_screen);
     ASSERT_TRUE(box.load(path("really-a-jpeg.bmp")));
     EXPECT_EQ(box.source().format, core::PictureFormat::Jpeg);
     EXPECT_EQ(imaging::pictureSize(box.source()), QSize(30, 20));
@@ -163,7 +164,7 @@ TEST_F(DecodeTest, IconShowsItsLargestImage)
     middle.fill(Qt::blue);
     ASSERT_TRUE(fixtures::writeIco(file("icon.ico"), {small, large, middle}));
 
-    QtDecodeBox box(ScreenMetrics{});
+    QtDecodeBox box(m_screen);
     ASSERT_TRUE(box.load(path("icon.ico")));
     EXPECT_EQ(imaging::pictureSize(box.source()), QSize(48, 40));
     EXPECT_DOUBLE_EQ(box.width(), 48 * 15.0);
@@ -180,7 +181,7 @@ TEST_F(DecodeTest, IconOfPngEntriesShowsItsLargestImage)
     large.fill(Qt::blue);
     ASSERT_TRUE(fixtures::writeIco(file("png.ico"), {small, large}, true));
 
-    QtDecodeBox box(ScreenMetrics{});
+    QtDecodeBox box(m_screen);
     ASSERT_TRUE(box.load(path("png.ico")));
     EXPECT_EQ(imaging::pictureSize(box.source()), QSize(256, 256));
     const QImage image = decodePicture(box.source(), QSize(64, 64));
@@ -196,7 +197,7 @@ TEST_F(DecodeTest, AnimatedGifShowsItsFirstFrame)
     second.fill(Qt::blue);
     ASSERT_TRUE(fixtures::writeGif(file("anim.gif"), {first, second}));
 
-    QtDecodeBox box(ScreenMetrics{});
+    QtDecodeBox box(m_screen);
     ASSERT_TRUE(box.load(path("anim.gif")));
     EXPECT_EQ(imaging::pictureSize(box.source()), QSize(20, 10));
     const QImage image = decodePicture(box.source(), QSize(20, 10));
@@ -240,7 +241,7 @@ TEST_P(DecodeFailureTest, LoadFailsAndEmptiesTheBox)
     const QString bad = file("bad.jpg");
     ASSERT_TRUE(GetParam().make(bad));
 
-    QtDecodeBox box(ScreenMetrics{});
+    QtDecodeBox box(m_screen);
     ASSERT_TRUE(box.load(path("good.bmp")));
     EXPECT_FALSE(box.load(bad.toStdString()));
     EXPECT_EQ(box.width(), 0.0);
@@ -256,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DecodeFailureTest, ::testing::ValuesIn(badFiles)
 TEST_F(DecodeTest, ClaimWithinThePixelLimitAndTheFilesLengthIsAccepted)
 {
     ASSERT_TRUE(fixtures::writeHugeHeaderGif(file("big.gif"), 12000, 10000));
-    QtDecodeBox box(ScreenMetrics{});
+    QtDecodeBox box(m_screen);
     EXPECT_FALSE(box.load(path("big.gif")));
     EXPECT_EQ(box.source().fault, core::PictureFault::Damaged);
 
@@ -269,14 +270,14 @@ TEST_F(DecodeTest, ClaimWithinThePixelLimitAndTheFilesLengthIsAccepted)
 
 TEST_F(DecodeTest, EmptyNameFails)
 {
-    QtDecodeBox box(ScreenMetrics{});
+    QtDecodeBox box(m_screen);
     EXPECT_FALSE(box.load(""));
 }
 
 TEST_F(DecodeTest, TruncatedJpegDecodesWithoutCrashing)
 {
     ASSERT_TRUE(fixtures::writeTruncatedJpeg(file("cut.jpg"), 300, 200));
-    QtDecodeBox box(ScreenMetrics{});
+    QtDecodeBox box(m_screen);
     // The header is intact; what the damaged data gives is the decoder's affair,
     // but it is either nothing or a picture of the size asked for.
     if (!box.load(path("cut.jpg")))
@@ -293,7 +294,7 @@ TEST_F(DecodeTest, TruncatedJpegDecodesWithoutCrashing)
 TEST_F(DecodeTest, FileRemovedAfterLoadingFailsToDecode)
 {
     ASSERT_TRUE(fixtures::writeImage(file("gone.jpg"), 10, 10, Qt::red, "jpg"));
-    QtDecodeBox box(ScreenMetrics{});
+    QtDecodeBox box(m_screen);
     ASSERT_TRUE(box.load(path("gone.jpg")));
     ASSERT_TRUE(QFile::remove(file("gone.jpg")));
     EXPECT_TRUE(decodePicture(box.source(), QSize(10, 10)).isNull());
@@ -302,7 +303,7 @@ TEST_F(DecodeTest, FileRemovedAfterLoadingFailsToDecode)
 TEST_F(DecodeTest, NothingToDecodeGivesANullImage)
 {
     ASSERT_TRUE(fixtures::writeImage(file("a.bmp"), 10, 10, Qt::red, "bmp"));
-    QtDecodeBox box(ScreenMetrics{});
+    QtDecodeBox box(m_screen);
     ASSERT_TRUE(box.load(path("a.bmp")));
     EXPECT_TRUE(decodePicture(box.source(), QSize(0, 10)).isNull());
     EXPECT_TRUE(decodePicture(PictureSource{}, QSize(10, 10)).isNull());

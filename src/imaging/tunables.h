@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+// The numbers the picture path is tuned by, each with its unit and why it is what it is.
+namespace imaging {
+
+// How long an answer for the screen holds other work back when no paint says it
+// was painted, in milliseconds: a window that is covered or minimized is not painted at all.
+inline constexpr int PaintWaitMs = 100;
+
+// How often a waiting decode looks at its cancel flag, which is set without a word to anyone.
+inline constexpr auto CancelLook = std::chrono::milliseconds(2);
+
+// Pictures the cache keeps at most, whatever they cost: beyond it the oldest go, so that
+// the bookkeeping never outgrows the pictures.
+inline constexpr std::size_t MaxCachedPictures = 16;
+
+// Headers remembered at most, in files: well above what the views' read-ahead lists and
+// slots name at one time.
+inline constexpr std::size_t MaxHeaders = 32;
+
+// The memory a picture may take while it is decoded, in bytes: a share of the machine's
+// physical memory, never more than MaxPictureBudgetBytes. Every legitimate picture up to
+// 100 megapixels fits a machine of 4 GiB or more.
+inline constexpr long long MaxPictureBudgetBytes = 1LL << 30;   // 1 GiB
+inline constexpr int PhysicalMemoryShare = 4;                   // a quarter
+
+// A decode that needs more than this, in bytes, runs alone. A 24-megapixel photo needs
+// less, progressive or not (90 MiB at most), so two of them still decode side by side,
+// while a picture of many more megapixels holds no other decode's memory on top of its own.
+inline constexpr long long SoloDecodeBytes = 128LL << 20;   // 128 MiB
+
+// Largest picture, in pixels, that is accepted at all: beyond it, sizes in bytes
+// leave the toolkit's range. Bigger ones are too large.
+inline constexpr long long MaxPicturePixels = 120LL * 1000 * 1000;
+
+// Largest colour profile taken, in bytes, the display's or a picture's: a monitor
+// profile is a few kilobytes, a large lookup-table one a few megabytes. A larger
+// one is ignored rather than copied.
+inline constexpr std::size_t MaxIccProfileBytes = 16 * 1024 * 1024;
+
+} // namespace imaging
