@@ -26,6 +26,7 @@ e2e_cleanup() {
   [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"
 }
 
+# fail MESSAGE: the test fails; with E2E_SHOT=FILE set, an X11 screenshot is saved there first
 fail() { echo "FAIL: $*" >&2; [ -z "${E2E_SHOT:-}" ] || import -window root "$E2E_SHOT" 2>/dev/null || true; exit 1; }
 
 # solid NAME COLOUR WxH: a picture of one colour
