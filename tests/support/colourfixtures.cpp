@@ -5,6 +5,8 @@
 #include <jpeglib.h>
 #include <lcms2.h>
 
+#include <algorithm>
+
 namespace fixtures {
 
 using imaging::IccProfile;
@@ -18,6 +20,11 @@ IccProfile saved(cmsHPROFILE profile)
     IccProfile bytes(size);
     cmsSaveProfileToMem(profile, bytes.data(), &size);
     cmsCloseProfile(profile);
+    // The header's creation date, the clock's second when the profile was made: cleared,
+    // so that every call gives the same bytes.
+    constexpr std::size_t DateAt = 24, DateBytes = 12;
+    if (bytes.size() >= DateAt + DateBytes)
+        std::fill(bytes.begin() + DateAt, bytes.begin() + DateAt + DateBytes, std::uint8_t(0));
     return bytes;
 }
 
