@@ -92,15 +92,19 @@ int DecodeSchedule::running() const
     return int(count + m_stopping.size());
 }
 
-long long DecodeSchedule::needInFlight() const
+DecodeSchedule::InFlight DecodeSchedule::inFlight() const
 {
-    long long sum = 0;
+    InFlight sum;
+    const auto add = [&sum](long long need) {
+        sum.need += need;
+        sum.largest = std::max(sum.largest, need);
+    };
     for (const auto &entry : m_works) {
         if (entry.second.running)
-            sum += entry.second.need;
+            add(entry.second.need);
     }
     for (const auto &entry : m_stopping)
-        sum += entry.second;
+        add(entry.second);
     return sum;
 }
 
@@ -108,19 +112,8 @@ bool DecodeSchedule::fitsBesideInFlight(const Work &work) const
 {
     if (running() == 0)
         return true;
-    long long sum = work.need;
-    bool solo = work.need > m_solo;
-    for (const auto &entry : m_works) {
-        if (entry.second.running) {
-            sum += entry.second.need;
-            solo = solo || entry.second.need > m_solo;
-        }
-    }
-    for (const auto &entry : m_stopping) {
-        sum += entry.second;
-        solo = solo || entry.second > m_solo;
-    }
-    return !solo && sum <= m_budget;
+    const InFlight flying = inFlight();
+    return work.need <= m_solo && flying.largest <= m_solo && flying.need + work.need <= m_budget;
 }
 
 void DecodeSchedule::stop(const PictureKey &key, const Work &work)
@@ -223,7 +216,7 @@ DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, bool screenP
         // What the decodes on their way hold counts against the cache: it gives up what
         // it alone holds for them, as far as it can.
         if (makeRoom)
-            makeRoom(needInFlight());
+            makeRoom(inFlight().need);
         ++m_counts.started;
         plan.started.push_back(entry->first);
     }

@@ -113,7 +113,12 @@ private:
     using Rank = std::tuple<int, int, std::uint64_t>;
     Rank rankOf(const Work &work) const;
     long long aheadBytesInFlight() const;
-    long long needInFlight() const;
+    // The memory the decodes on their way hold, stopping ones included, and the most one holds.
+    struct InFlight {
+        long long need = 0;
+        long long largest = 0;
+    };
+    InFlight inFlight() const;
     bool fitsBesideInFlight(const Work &work) const;
     void stop(const PictureKey &key, const Work &work);
     std::optional<PictureKey> leftBehind() const;
