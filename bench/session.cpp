@@ -12,6 +12,7 @@
 #include "qt/qtformwindow.h"
 #include "qt/qtpicturebox.h"
 #include "qt/windowsystemconnection.h"
+#include "system/memorypages.h"
 #include "settings/settingsfile.h"
 #include "views/view.h"
 
@@ -408,6 +409,7 @@ int runSession(int argc, char **argv, SessionKind kind)
 {
     // The same start as the program's own main, with the moments it passes.
     const long long entered = nowNs();
+    os::useOneHeap();
     std::optional<std::string> opened;
     if (kind == SessionKind::OpenImage && argc >= 4)
         opened = argv[3];

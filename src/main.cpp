@@ -8,6 +8,7 @@
 #include "qt/exitsignals.h"
 #include "qt/qtbackend.h"
 #include "qt/windowsystemconnection.h"
+#include "system/memorypages.h"
 #include "system/processfolders.h"
 #include "system/programexit.h"
 
@@ -35,6 +36,7 @@ QIcon programIcon()
 
 int main(int argc, char **argv)
 {
+    os::useOneHeap();
     // Read before the window system starts, so that --help, --version and a wrong
     // option need no display and leave the settings file alone.
     const app::CommandLine line = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),

@@ -253,6 +253,9 @@ QImage decodeUpright(const PictureSource &source, QSize target, const std::atomi
     ensureAllocationLimit();
     if (source.isNull() || target.isEmpty() || (cancel && *cancel))
         return QImage();
+    // A decode this large runs alone: what the heaps freed must not stay resident beside it.
+    if (decodeNeed(source, target) > SoloDecodeBytes)
+        os::giveFreePagesBack();
     const ColourTransforms &display = colours ? *colours : srgbDisplay();
     if (source.format == PictureFormat::Jpeg) {
         // Straight to the size in one pass where the system's JPEG library allows it.

@@ -1,5 +1,6 @@
 #include "system/memorypages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -19,6 +20,16 @@ void preparePages(void *data, std::size_t bytes)
     const std::uintptr_t to = (std::uintptr_t(data) + bytes) / page * page;
     if (data && to > from)
         madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+}
+
+void useOneHeap()
+{
+    mallopt(M_ARENA_MAX, 1);
+}
+
+void giveFreePagesBack()
+{
+    malloc_trim(0);
 }
 
 } // namespace os
