@@ -50,13 +50,25 @@ QByteArray readerFormat(PictureFormat format)
     return QByteArray(name.data(), qsizetype(name.size()));
 }
 
+// Whether the content begins as the format's files do. The toolkit's GIF reader, told
+// that a file is a GIF, decodes whatever it holds in search of a frame, onto a canvas
+// of the screen the bytes claim: a gigabyte for 85 bytes. The other readers check their
+// signatures themselves.
+bool signatureAgrees(QFile &device, PictureFormat format)
+{
+    if (format != PictureFormat::Gif)
+        return true;
+    const QByteArray head = device.peek(6);
+    return head == "GIF87a" || head == "GIF89a";
+}
+
 // The format the toolkit takes the file for, as it does given a file name: the one the
 // name's extension names when the content agrees, else whatever the content is.
 QByteArray contentFormat(QFile &device, const std::string &name)
 {
     QByteArray format;
     if (const std::optional<PictureFormat> named = core::formatOfName(name)) {
-        if (QImageReader(&device, readerFormat(*named)).canRead())
+        if (signatureAgrees(device, *named) && QImageReader(&device, readerFormat(*named)).canRead())
             format = readerFormat(*named);
         device.seek(0);
     }
@@ -110,11 +122,14 @@ struct StoredLayout {
     int bitsPerPixel = 0;          // a bitmap's
     bool runLength = false;        // a bitmap's RLE4 or RLE8
     long long jpegWorkBytes = 0;   // see jpegWorkBytes
+    QSize gifScreen;               // a GIF's logical screen
 };
 
 StoredLayout storedLayout(QFile &device, PictureFormat format)
 {
     StoredLayout layout;
+    StoredLayout unknown;
+    unknown.known = false;
     if (format == PictureFormat::Bmp) {
         // The info header's size, then, in the core header, the depth at 10; in every
         // later one, the depth at 14 and the compression at 16.
@@ -122,22 +137,29 @@ StoredLayout storedLayout(QFile &device, PictureFormat format)
         constexpr int Rle8 = 1, Rle4 = 2;
         std::uint8_t h[20];
         if (::pread(device.handle(), h, sizeof h, InfoAt) != ssize_t(sizeof h))
-            return StoredLayout{false};
+            return unknown;
         const auto le16 = [&h](int at) { return int(h[at]) | int(h[at + 1]) << 8; };
         const bool core = (le16(0) | le16(2) << 16) == CoreInfoSize;
         layout.bitsPerPixel = le16(core ? 10 : 14);
         const int compression = core ? 0 : le16(16) | le16(18) << 16;
         layout.runLength = compression == Rle8 || compression == Rle4;
+    } else if (format == PictureFormat::Gif) {
+        // The screen's width and height follow the signature.
+        constexpr qint64 ScreenAt = 6;
+        std::uint8_t h[4];
+        if (::pread(device.handle(), h, sizeof h, ScreenAt) != ssize_t(sizeof h))
+            return unknown;
+        layout.gifScreen = QSize(int(h[0]) | int(h[1]) << 8, int(h[2]) | int(h[3]) << 8);
     } else if (format == PictureFormat::Jpeg) {
         // Mapped: only the header's pages are read.
         const uchar *mapped = device.map(0, device.size());
         if (!mapped)
-            return StoredLayout{false};
+            return unknown;
         const std::vector<JpegMarker> markers = jpegMarkers(std::span(mapped, std::size_t(device.size())));
         const std::optional<long long> work = jpegWorkBytes(markers);
         device.unmap(const_cast<uchar *>(mapped));
         if (!work)
-            return StoredLayout{false};
+            return unknown;
         layout.jpegWorkBytes = *work;
     }
     return layout;
@@ -348,8 +370,11 @@ PictureSource readPictureSource(const std::string &file)
     }
     if (size.isEmpty())
         return refused(core::PictureFault::Damaged);
-    const long long pixels = (long long)size.width() * size.height();
     const StoredLayout layout = storedLayout(device, *format);
+    // The toolkit draws a GIF's first frame onto a canvas of its screen, which the size it
+    // gives may not show: a small frame on a huge screen is a huge picture to decode.
+    const QSize held = size.expandedTo(layout.gifScreen);
+    const long long pixels = (long long)held.width() * held.height();
     if (!layout.known
         || !claimFits(*format, pixels, device.size(), layout.bitsPerPixel, layout.runLength))
         return refused(core::PictureFault::Damaged);

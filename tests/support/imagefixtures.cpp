@@ -349,6 +349,21 @@ bool writeHugeHeaderGif(const QString &path, int w, int h)
 
 namespace {
 
+// The fuzzer's find: a screen of 14336 x 17920 after the signature given, a colour table
+// of 16 entries, and a 64 x 64 frame whose data stops at once.
+bool writeSmallFrameOnHugeScreen(const QString &path, const char *signature)
+{
+    QByteArray out(signature, 6);
+    put16(out, 14336);
+    put16(out, 17920);
+    out.append("\xF3\x00\x00", 3);
+    out.append(QByteArray::fromHex("fb8500fb8700fb8900fc8d00fc9401fc9601fc9801fda12e"
+                                   "fda202fea602feab02feaf03ffb281ffb403ffb603dfb703"));
+    out.append(QByteArray::fromHex("21f9040100004100"));               // a graphic control extension
+    out.append(QByteArray::fromHex("2c000000004000400000" "04c92202003b"));   // the frame, cut
+    return writeBytes(path, out);
+}
+
 // A JPEG of one grey component in which every block is flat: one-symbol Huffman
 // tables make a block two bits (one in a DC-only progressive scan), so a picture of
 // any size stays small on disk. keep is the share of the coded data written; less
@@ -512,6 +527,12 @@ const QList<HostileFile> &hostileFiles()
     static const QList<HostileFile> files = {
         {"gif-screen-60000x60000.gif", [](const QString &p) { return writeHugeHeaderGif(p); }},
         {"gif-screen-12000x10000.gif", [](const QString &p) { return writeHugeHeaderGif(p, 12000, 10000); }},
+        // Found by fuzzing: no GIF signature, a screen of 14336 x 17920 and a frame of
+        // 64 x 64 whose data stops at once. Told that it is a GIF, the toolkit's reader
+        // decodes it all the same, onto a canvas of the screen's size: a gigabyte.
+        {"gif-without-its-signature.gif", [](const QString &p) { return writeSmallFrameOnHugeScreen(p, "GI\0@8\0"); }},
+        // The same signed: the toolkit gives the frame's size, and still makes the canvas.
+        {"gif-small-frame-on-a-huge-screen.gif", [](const QString &p) { return writeSmallFrameOnHugeScreen(p, "GIF89a"); }},
         {"gif-frame-beyond-a-small-screen.gif", [](const QString &p) {
              QByteArray out = gifScreen(16, 16);
              out.append(char(0x2C));

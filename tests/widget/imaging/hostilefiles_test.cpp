@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <string>
@@ -47,6 +48,54 @@ INSTANTIATE_TEST_SUITE_P(Shapes, HostileFiles, ::testing::ValuesIn(fixtures::hos
                              }
                              return name;
                          });
+
+// The kernel's count of this process's peak resident memory starts again from what it has now.
+bool resetPeakMemory()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    return bool(clear << "5");
+}
+
+long long peakMemoryKib()
+{
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    while (status >> field) {
+        if (field == "VmHWM:") {
+            long long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    }
+    return -1;
+}
+
+// A GIF whose screen is far larger than its frame, with or without the signature: the
+// toolkit's reader, told the format, makes a canvas of the screen's size, a gigabyte here,
+// whatever size it gives for the picture. Both are refused before it is made.
+TEST(HostileFile, GifCanvasBeyondWhatTheFileHoldsIsRefusedUnmade)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const std::string name : {"gif-without-its-signature.gif", "gif-small-frame-on-a-huge-screen.gif"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromStdString(name));
+        const auto &files = fixtures::hostileFiles();
+        const auto file = std::find_if(files.begin(), files.end(),
+                                       [&](const fixtures::HostileFile &f) { return f.name == name; });
+        ASSERT_NE(file, files.end());
+        ASSERT_TRUE(file->write(path));
+
+        ASSERT_TRUE(resetPeakMemory());
+        const long long before = peakMemoryKib();
+        const imaging::PictureSource source = imaging::readPictureSource(path.toStdString());
+        EXPECT_TRUE(source.isNull());
+        EXPECT_EQ(source.fault, core::PictureFault::Damaged);
+        // The peak grew by no more than a toolkit's read, far from the canvas.
+        constexpr long long CanvasKib = 14336LL * 17920 * 4 / 1024;
+        EXPECT_LT(peakMemoryKib() - before, CanvasKib / 8);
+    }
+}
 
 // Read calls this process has made so far, as the kernel counts them.
 long long readCalls()
