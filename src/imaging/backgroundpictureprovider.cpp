@@ -135,6 +135,15 @@ BackgroundPictureProvider::Job &BackgroundPictureProvider::jobFor(const PictureK
     return job;
 }
 
+PictureSource BackgroundPictureProvider::source(const std::string &file)
+{
+    const PictureKey stamp = pictureKey(file, QSize());
+    // A file that cannot be looked at has no stamp to know its header by.
+    if (stamp.bytes < 0)
+        return PictureProvider::source(file);
+    return m_headers.sourceOf(file, stamp);
+}
+
 void BackgroundPictureProvider::request(PictureRequest r)
 {
     if (!m_workers.canRun()) {

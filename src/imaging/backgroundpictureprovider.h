@@ -36,6 +36,9 @@ public:
                               std::shared_ptr<const ColourTransforms> colours = {});
     ~BackgroundPictureProvider() override;
 
+    // Remembered while the file is unchanged: a file named ahead is not opened again
+    // when a decoding box loads it.
+    PictureSource source(const std::string &file) override;
     void request(PictureRequest r) override;
     void readAhead(ReadAheadContext context, const std::vector<std::string> &files) override;
     // Begins decoding the file on a worker before anyone asks (earlypicture.h);
