@@ -6,6 +6,7 @@
 #include "system/configfolder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -32,42 +33,40 @@ BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cach
                               return decodePicture(source, size, &cancel, colours.get());
                           })),
       m_cache(cacheBytes),
-      m_schedule(workers, pictureBudgetBytes(), SoloDecodeBytes),
+      m_schedule(workers, pictureBudgetBytes(), SoloDecodeBytes, PaintWait),
       m_workers(
           workers, [this](DecodeTask &task) { return decode(task); },
           [this](const DecodeTaskPtr &task, QImage image) { finished(task, std::move(image)); })
 {
     m_paintWait.setSingleShot(true);
-    m_paintWait.setInterval(PaintWaitMs);
-    QObject::connect(&m_paintWait, &QTimer::timeout, [this] { painted(); });
+    QObject::connect(&m_paintWait, &QTimer::timeout, [this] { dispatch(); });
 }
 
 void BackgroundPictureProvider::painted()
 {
-    m_firstPainted = true;
-    if (!m_screenPainting)
-        return;
-    m_screenPainting = false;
-    m_paintWait.stop();
-    dispatch();
+    if (m_schedule.painted())
+        dispatch();
 }
 
 void BackgroundPictureProvider::deliver(const PictureDelivery &to, bool onScreen, const QImage &image)
 {
-    if (!image.isNull()) {
-        // A start's boxes ask while their window is still hidden, and its first answer
-        // is the picture about to be shown: building and showing the window needs the cores.
-        if (onScreen || !m_firstPainted) {
-            m_screenPainting = true;
-            m_paintWait.start();
-        }
-        // The start showed another picture first: the early one will not be asked for.
-        if (onScreen && m_early) {
-            m_early->cancel();
-            m_early.reset();
-        }
+    if (!image.isNull() && m_schedule.answered(onScreen, DecodeSchedule::Clock::now()) && m_early) {
+        m_early->cancel();
+        m_early.reset();
     }
     to(image);
+}
+
+void BackgroundPictureProvider::armPaintWait()
+{
+    const std::optional<DecodeSchedule::Clock::time_point> ends = m_schedule.paintWaitEnds();
+    if (!ends) {
+        m_paintWait.stop();
+        return;
+    }
+    // Rounded up: a timer that fires before the wait is over would find nothing to do.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*ends - DecodeSchedule::Clock::now());
+    m_paintWait.start(std::max(left, std::chrono::milliseconds(0)));
 }
 
 BackgroundPictureProvider::~BackgroundPictureProvider()
@@ -87,6 +86,7 @@ void BackgroundPictureProvider::prepare(const std::string &file, QSize screen)
         m_early->cancel();
     m_early = std::make_shared<EarlyPicture>(file, screen, m_keptFolder.empty() ? std::string() : keptFile(m_keptFolder),
                                              m_colours->displayTag());
+    m_schedule.prepared(file);
     m_workers.runAside([early = m_early] { early->decode(); });
 }
 
@@ -98,14 +98,6 @@ void BackgroundPictureProvider::keepForNextStart(const std::string &file, QSize 
     if (!shown || !os::makeFolders(m_keptFolder))
         return;
     writeKeptPicture(keptFile(m_keptFolder), KeptPicture{shown->first, m_colours->displayTag(), shown->second});
-}
-
-void BackgroundPictureProvider::answerEarly(Job &job)
-{
-    // Another picture may be asked for before it: a start given a file to open
-    // lists the remembered folder first.
-    if (m_early->file() == job.task->source.file)
-        job.task->early = std::exchange(m_early, nullptr);
 }
 
 QImage BackgroundPictureProvider::decode(DecodeTask &task)
@@ -135,6 +127,15 @@ BackgroundPictureProvider::Job &BackgroundPictureProvider::jobFor(const PictureK
     return job;
 }
 
+PictureSource BackgroundPictureProvider::source(const std::string &file)
+{
+    const PictureKey stamp = pictureKey(file, QSize());
+    // A file that cannot be looked at has no stamp to know its header by.
+    if (stamp.bytes < 0)
+        return PictureProvider::source(file);
+    return m_headers.sourceOf(file, stamp);
+}
+
 void BackgroundPictureProvider::request(PictureRequest r)
 {
     if (!m_workers.canRun()) {
@@ -156,22 +157,23 @@ void BackgroundPictureProvider::request(PictureRequest r)
             dispatch();
             return;
         }
-        // A kept picture read already is answered at once, so the window's first frame can show it.
-        if (m_early && m_early->file() == r.source.file && !m_jobs.count(key)) {
-            if (const std::optional<QImage> kept = m_early->keptAnswer(r.source, r.size)) {
-                m_early.reset();
-                m_cache.insert(key, *kept, [this](const PictureKey &k) { return pinned(k); });
-                deliver(r.deliver, r.onScreen && r.onScreen(), *kept);
-                dispatch();
-                return;
-            }
+    }
+    std::shared_ptr<EarlyPicture> early;
+    if (m_schedule.takesEarly(key))
+        early = std::exchange(m_early, nullptr);
+    // A kept picture read already is answered at once, so the window's first frame can show it.
+    if (early && key.bytes >= 0) {
+        if (const std::optional<QImage> kept = early->keptAnswer(r.source, r.size)) {
+            m_cache.insert(key, *kept, [this](const PictureKey &k) { return pinned(k); });
+            deliver(r.deliver, r.onScreen && r.onScreen(), *kept);
+            dispatch();
+            return;
         }
     }
     m_schedule.ask(key, pictureBytes(r.source, r.size), decodeNeed(r.source, r.size));
-    const bool asked = m_jobs.count(key) > 0;
     Job &job = jobFor(key, r.source);
-    if (m_early && !asked)
-        answerEarly(job);
+    if (early)
+        job.task->early = std::move(early);
     job.waiters.push_back({std::move(r.deliver), std::move(r.wanted), std::move(r.onScreen)});
     dispatch();
 }
@@ -217,6 +219,7 @@ void BackgroundPictureProvider::dispatch()
         dispatchOnce();
     } while (m_dispatchAgain);
     m_dispatching = false;
+    armPaintWait();
 }
 
 void BackgroundPictureProvider::tellSchedule()
@@ -241,7 +244,7 @@ void BackgroundPictureProvider::dispatchOnce()
     const auto pinnedKey = [this](const PictureKey &key) { return pinned(key); };
     m_cache.trim(pinnedKey);
     const DecodeSchedule::Plan plan = m_schedule.plan(
-        [&](long long bytes) { return m_cache.makeRoom(bytes, pinnedKey); }, m_screenPainting);
+        [&](long long bytes) { return m_cache.makeRoom(bytes, pinnedKey); }, DecodeSchedule::Clock::now());
 
     for (const PictureKey &key : plan.dropped)
         m_jobs.erase(key);

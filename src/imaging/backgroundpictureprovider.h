@@ -36,19 +36,20 @@ public:
                               std::shared_ptr<const ColourTransforms> colours = {});
     ~BackgroundPictureProvider() override;
 
+    // Remembered while the file is unchanged: a file named ahead is not opened again
+    // when a decoding box loads it.
+    PictureSource source(const std::string &file) override;
     void request(PictureRequest r) override;
     void readAhead(ReadAheadContext context, const std::vector<std::string> &files) override;
     // Begins decoding the file on a worker before anyone asks (earlypicture.h);
-    // the first request for this file is answered from it. It is stopped and
-    // let go once a box on screen is answered another picture. screen: pixels.
+    // the schedule says which request it answers, or when it is let go
+    // (decodeschedule.h). screen: pixels.
     void prepare(const std::string &file, QSize screen);
     // Where the picture shown at the end is kept for the next start (keptpicture.h),
     // and prepare looks for it; nothing is kept or looked for until this is set.
     void keepShownPictureIn(const std::string &folder) { m_keptFolder = folder; }
     void keepForNextStart(const std::string &file, QSize size) override;
-    // Until a box on screen paints the picture it was answered, or a tenth of a
-    // second has passed, nothing but the screen's work starts: the paint has the cores.
-    // Before the first paint, any answer holds the rest back so.
+    // The schedule may let the work it held back for the paint go on.
     void painted() override;
 
     // What it did so far, for tests and measurements.
@@ -79,7 +80,6 @@ private:
     };
 
     Job &jobFor(const PictureKey &key, const PictureSource &source);
-    void answerEarly(Job &job);
     // How a picture is made, chosen here alone: from the early picture when it
     // serves, else by the decoder. On a worker, or on the spot when none can answer.
     QImage decode(DecodeTask &task);
@@ -88,6 +88,8 @@ private:
     void tellSchedule();
     void finished(const DecodeTaskPtr &task, QImage image);
     void deliver(const PictureDelivery &to, bool onScreen, const QImage &image);
+    // The timer wakes the provider when the schedule stops waiting for a paint.
+    void armPaintWait();
     bool pinned(const PictureKey &key) const { return m_schedule.pinned(key); }
 
     const std::shared_ptr<const ColourTransforms> m_colours;
@@ -96,8 +98,6 @@ private:
     DecodeSchedule m_schedule;
     std::shared_ptr<EarlyPicture> m_early;   // prepared, not yet asked for
     std::string m_keptFolder;
-    bool m_screenPainting = false;
-    bool m_firstPainted = false;   // some box has painted a picture
     QTimer m_paintWait;
     HeaderMemo m_headers;
     std::map<PictureKey, Job> m_jobs;   // one per work of the schedule

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace imaging {
 
@@ -14,9 +15,50 @@ constexpr int SlotClass = 2;
 
 } // namespace
 
-DecodeSchedule::DecodeSchedule(int workers, long long budgetBytes, long long soloBytes)
-    : m_workers(std::max(1, workers)), m_budget(budgetBytes), m_solo(soloBytes)
+DecodeSchedule::DecodeSchedule(int workers, long long budgetBytes, long long soloBytes,
+                               Clock::duration paintWait)
+    : m_workers(std::max(1, workers)), m_budget(budgetBytes), m_solo(soloBytes), m_paintWait(paintWait)
 {
+}
+
+void DecodeSchedule::prepared(const std::string &file)
+{
+    m_early = file;
+}
+
+bool DecodeSchedule::takesEarly(const PictureKey &key)
+{
+    // Another picture may be asked for before it: a start given a file to open
+    // lists the remembered folder first.
+    if (m_early.empty() || m_early != key.file || m_works.count(key))
+        return false;
+    m_early.clear();
+    return true;
+}
+
+bool DecodeSchedule::answered(bool onScreen, Clock::time_point now)
+{
+    passTime(now);
+    if (onScreen || !m_firstPainted)
+        m_paintWaitEnds = now + m_paintWait;
+    // The start showed another picture first: the early one will not be asked for.
+    if (!onScreen || m_early.empty())
+        return false;
+    m_early.clear();
+    return true;
+}
+
+bool DecodeSchedule::painted()
+{
+    m_firstPainted = true;
+    return std::exchange(m_paintWaitEnds, std::nullopt).has_value();
+}
+
+void DecodeSchedule::passTime(Clock::time_point now)
+{
+    // A paint that does not come counts as done once the wait is over.
+    if (m_paintWaitEnds && now >= *m_paintWaitEnds)
+        painted();
 }
 
 DecodeSchedule::Work &DecodeSchedule::ask(const PictureKey &key, long long bytes, long long need)
@@ -157,8 +199,9 @@ std::optional<PictureKey> DecodeSchedule::leftBehind() const
     return victim->first;
 }
 
-DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, bool screenPainting)
+DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, Clock::time_point now)
 {
+    passTime(now);
     Plan plan;
     for (auto it = m_works.begin(); it != m_works.end();) {
         const Work &work = it->second;
@@ -176,7 +219,7 @@ DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, bool screenP
         it = m_works.erase(it);
     }
 
-    bool screenWaiting = screenPainting;   // a picture on screen is queued, decoding or painting
+    bool screenWaiting = m_paintWaitEnds.has_value();   // a picture on screen is queued, decoding or painting
     std::vector<std::pair<Rank, std::pair<const PictureKey, Work> *>> queued;
     for (auto &entry : m_works) {
         const Rank rank = rankOf(entry.second);

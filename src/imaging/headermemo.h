@@ -9,9 +9,10 @@
 
 namespace imaging {
 
-// Recent picture headers by file, so that read-ahead hints for pictures the
-// slots already asked for do not open the files again. A header is known by
-// the file's stamp when it was read: a changed file is read anew.
+// Recent picture headers by file, so that a file named in a read-ahead hint,
+// then loaded by a decoding box and asked for by a slot, is opened for its
+// header once. A header is known by the file's stamp when it was read: a
+// changed file is read anew.
 class HeaderMemo {
 public:
     // The header of the file as stamped: remembered, or read now.

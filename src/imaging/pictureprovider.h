@@ -47,6 +47,9 @@ struct PictureRequest {
 class PictureProvider {
 public:
     virtual ~PictureProvider() = default;
+    // The file's header, for a decoding box: read now, or remembered from a read of the
+    // file as it is now, so that a file is opened for its header once.
+    virtual PictureSource source(const std::string &file) { return readPictureSource(file); }
     virtual void request(PictureRequest r) = 0;
     // Files the context will likely ask for next, nearest first; a provider may
     // decode them ahead at the sizes that context asked for pictures of their size.

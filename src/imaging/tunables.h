@@ -7,8 +7,8 @@
 namespace imaging {
 
 // How long an answer for the screen holds other work back when no paint says it
-// was painted, in milliseconds: a window that is covered or minimized is not painted at all.
-inline constexpr int PaintWaitMs = 100;
+// was painted: a window that is covered or minimized is not painted at all.
+inline constexpr auto PaintWait = std::chrono::milliseconds(100);
 
 // How often a waiting decode looks at its cancel flag, which is set without a word to anyone.
 inline constexpr auto CancelLook = std::chrono::milliseconds(2);

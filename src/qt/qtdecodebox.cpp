@@ -9,7 +9,7 @@ QtDecodeBox::QtDecodeBox(const core::ScreenMetrics &screen)
 
 bool QtDecodeBox::load(const std::string &file)
 {
-    m_source = imaging::readPictureSource(file);
+    m_source = m_provider->source(file);
     return !m_source.isNull();
 }
 
@@ -25,8 +25,7 @@ double QtDecodeBox::height() const
 
 void QtDecodeBox::readAhead(const std::vector<std::string> &files)
 {
-    if (m_provider)
-        m_provider->readAhead(m_context, files);
+    m_provider->readAhead(m_context, files);
 }
 
 } // namespace qt

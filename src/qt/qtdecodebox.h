@@ -7,8 +7,8 @@
 namespace qt {
 
 // The hidden decoding box: learns a picture's format, upright size and
-// orientation from its header and keeps them as its source; the pixels are
-// decoded later, at the size a picture box needs.
+// orientation from its header, through its provider, and keeps them as its
+// source; the pixels are decoded later, at the size a picture box needs.
 class QtDecodeBox : public core::DecodeBox {
 public:
     // screen: the window's, read anew at every measure, so that it follows the window to
@@ -25,17 +25,17 @@ public:
     void readAhead(const std::vector<std::string> &files) override;
 
     // The provider the view's picture boxes use, and the context they ask
-    // under; none, no reading ahead.
+    // under; nullptr goes back to reading headers on the spot and no reading ahead.
     void setProvider(imaging::PictureProvider *provider, imaging::ReadAheadContext context)
     {
-        m_provider = provider;
+        m_provider = provider ? provider : &imaging::directPictureProvider();
         m_context = context;
     }
 
 private:
     const core::ScreenMetrics &m_screen;
     imaging::PictureSource m_source;
-    imaging::PictureProvider *m_provider = nullptr;
+    imaging::PictureProvider *m_provider = &imaging::directPictureProvider();
     imaging::ReadAheadContext m_context;
 };
 

@@ -4,14 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 using imaging::DecodeSchedule;
 using imaging::PictureKey;
 using imaging::ReadAheadContext;
+using Clock = DecodeSchedule::Clock;
+using std::chrono::milliseconds;
 
 namespace {
+
+constexpr auto Wait = milliseconds(100);        // how long an answer waits for its paint
+constexpr Clock::time_point T0{std::chrono::hours(1)};
 
 PictureKey key(const std::string &name)
 {
@@ -59,7 +66,7 @@ class PlanTest : public ::testing::TestWithParam<PlanCase> {};
 TEST_P(PlanTest, StartsStopsAndDropsAsTheOrderSays)
 {
     const PlanCase &c = GetParam();
-    DecodeSchedule schedule(c.workers, c.budget, c.solo);
+    DecodeSchedule schedule(c.workers, c.budget, c.solo, Wait);
     const ReadAheadContext view = ReadAheadContext::make();
     std::vector<DecodeSchedule::Named> named;
     for (const WorkRow &w : c.works) {
@@ -141,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlanTest, ::testing::ValuesIn(planCases), rownam
 
 TEST(DecodeSchedule, StoppedDecodeHoldsItsWorkerUntilItComesBackAndItsSlotGetsItLater)
 {
-    DecodeSchedule schedule(1, Plenty, Plenty);
+    DecodeSchedule schedule(1, Plenty, Plenty, Wait);
     schedule.ask(key("behind"), 10, 0).waited = true;
     EXPECT_EQ(names(schedule.plan({}).started), std::vector<std::string>{"behind"});
     DecodeSchedule::Work &now = schedule.ask(key("now"), 10, 0);
@@ -164,7 +171,7 @@ TEST(DecodeSchedule, StoppedDecodeHoldsItsWorkerUntilItComesBackAndItsSlotGetsIt
 
 TEST(DecodeSchedule, PausedSlotGoesOnOnceTheScreensPictureIsPaintedOrStopsWhenUnwanted)
 {
-    DecodeSchedule schedule(2, Plenty, Plenty);
+    DecodeSchedule schedule(2, Plenty, Plenty, Wait);
     DecodeSchedule::Work &behind = schedule.ask(key("behind"), 10, 0);
     behind.waited = true;
     schedule.plan({});
@@ -174,8 +181,10 @@ TEST(DecodeSchedule, PausedSlotGoesOnOnceTheScreensPictureIsPaintedOrStopsWhenUn
     EXPECT_TRUE(schedule.plan({}).held.empty());   // told once
 
     schedule.finished(key("now"), false);
-    EXPECT_TRUE(schedule.plan({}, true).released.empty());   // answered, not painted yet
-    EXPECT_EQ(names(schedule.plan({}).released), std::vector<std::string>{"behind"});
+    schedule.answered(true, T0);
+    EXPECT_TRUE(schedule.plan({}, T0).released.empty());   // answered, not painted yet
+    EXPECT_TRUE(schedule.painted());
+    EXPECT_EQ(names(schedule.plan({}, T0).released), std::vector<std::string>{"behind"});
 
     // Held again, then nobody wants it: it is cancelled, which ends the pause too.
     DecodeSchedule::Work &other = schedule.ask(key("other"), 10, 0);
@@ -187,9 +196,88 @@ TEST(DecodeSchedule, PausedSlotGoesOnOnceTheScreensPictureIsPaintedOrStopsWhenUn
     EXPECT_TRUE(plan.released.empty());
 }
 
+TEST(DecodeSchedule, AnswerForTheScreenHoldsTheRestBackUntilPaintedOrUntilTheWaitPasses)
+{
+    DecodeSchedule schedule(2, Plenty, Plenty, Wait);
+    schedule.painted();   // the window has shown a picture before
+    schedule.ask(key("next"), 10, 0).waited = true;
+    schedule.answered(true, T0);
+    EXPECT_EQ(schedule.paintWaitEnds(), T0 + Wait);
+    EXPECT_TRUE(schedule.plan({}, T0 + Wait - milliseconds(1)).started.empty());
+    // No paint came, the window may be covered: the rest goes on all the same.
+    EXPECT_EQ(names(schedule.plan({}, T0 + Wait).started), std::vector<std::string>{"next"});
+    EXPECT_EQ(schedule.paintWaitEnds(), std::nullopt);
+
+    const Clock::time_point later = T0 + std::chrono::seconds(1);
+    schedule.ask(key("after"), 10, 0).waited = true;
+    schedule.answered(true, later);
+    EXPECT_TRUE(schedule.plan({}, later).started.empty());
+    EXPECT_TRUE(schedule.painted());
+    EXPECT_EQ(names(schedule.plan({}, later).started), std::vector<std::string>{"after"});
+    EXPECT_FALSE(schedule.painted());   // nothing was held back for this one
+}
+
+// The first paint, however it comes: before it any answer holds the rest back, after it
+// an answer for a hidden box holds nothing.
+struct FirstPaintCase {
+    const char *title;
+    bool painted;                 // a paint came; otherwise the wait passed
+    Clock::time_point resumed;    // when the rest was planned again
+};
+
+std::ostream &operator<<(std::ostream &os, const FirstPaintCase &c) { return os << c.title; }
+
+class FirstPaintTest : public ::testing::TestWithParam<FirstPaintCase> {};
+
+TEST_P(FirstPaintTest, BeforeItAnyAnswerHoldsTheRestBackAfterItAHiddenAnswerHoldsNothing)
+{
+    const FirstPaintCase &c = GetParam();
+    DecodeSchedule schedule(2, Plenty, Plenty, Wait);
+    schedule.ask(key("next"), 10, 0).waited = true;
+    schedule.answered(false, T0);   // a start's window is still hidden
+    EXPECT_TRUE(schedule.plan({}, T0).started.empty());
+    if (c.painted) {
+        EXPECT_TRUE(schedule.painted());
+    }
+    EXPECT_EQ(names(schedule.plan({}, c.resumed).started), std::vector<std::string>{"next"});
+
+    schedule.ask(key("later"), 10, 0).waited = true;
+    schedule.answered(false, c.resumed);
+    EXPECT_EQ(schedule.paintWaitEnds(), std::nullopt);
+    EXPECT_EQ(names(schedule.plan({}, c.resumed).started), std::vector<std::string>{"later"});
+}
+
+const FirstPaintCase firstPaintCases[] = {
+    {"painted", true, T0},
+    {"the wait passed", false, T0 + Wait},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FirstPaintTest, ::testing::ValuesIn(firstPaintCases), rownames::printed);
+
+TEST(DecodeSchedule, EarlyPictureAnswersTheFirstAskingForItsFileUntilTheScreenShowsAnother)
+{
+    DecodeSchedule schedule(1, Plenty, Plenty, Wait);
+    schedule.prepared("first");
+    EXPECT_FALSE(schedule.takesEarly(key("other")));   // a start may ask for another first
+    EXPECT_FALSE(schedule.answered(false, T0));        // a hidden box's answer lets it be
+    schedule.readAhead(ReadAheadContext::make(), {{key("first"), 10, 0, 1, false}});
+    EXPECT_FALSE(schedule.takesEarly(key("first")));   // read ahead already: that work answers
+    PictureKey other = key("first");
+    other.size = QSize(40, 30);
+    EXPECT_TRUE(schedule.takesEarly(other));
+    EXPECT_FALSE(schedule.answered(true, T0));         // the screen shows it: nothing to let go
+    other.size = QSize(80, 60);
+    EXPECT_FALSE(schedule.takesEarly(other));          // it answers once
+
+    schedule.prepared("second");
+    EXPECT_TRUE(schedule.answered(true, T0));          // the screen shows another: let it go
+    EXPECT_FALSE(schedule.takesEarly(key("second")));
+    EXPECT_FALSE(schedule.answered(true, T0));
+}
+
 TEST(DecodeSchedule, CacheGivesUpRoomForTheMemoryOfEveryDecodeOnItsWay)
 {
-    DecodeSchedule schedule(2, Plenty, Plenty);
+    DecodeSchedule schedule(2, Plenty, Plenty, Wait);
     schedule.ask(key("slot"), 10, 80).waited = true;
     schedule.ask(key("other"), 10, 30).waited = true;
     std::vector<long long> asked;
@@ -204,7 +292,7 @@ TEST(DecodeSchedule, CacheGivesUpRoomForTheMemoryOfEveryDecodeOnItsWay)
 
 TEST(DecodeSchedule, NewReadAheadListReplacesTheViewsOldOneAndPinsWhatItNames)
 {
-    DecodeSchedule schedule(2, Plenty, Plenty);
+    DecodeSchedule schedule(2, Plenty, Plenty, Wait);
     const ReadAheadContext view = ReadAheadContext::make();
     const ReadAheadContext other = ReadAheadContext::make();
     schedule.readAhead(other, {{key("theirs"), 10, 0, 1, false}});
@@ -223,7 +311,7 @@ TEST(DecodeSchedule, NewReadAheadListReplacesTheViewsOldOneAndPinsWhatItNames)
 
 TEST(DecodeSchedule, ReadsAheadAtTheSizeItsViewLastShowedThatShapeAt)
 {
-    DecodeSchedule schedule(1, Plenty, Plenty);
+    DecodeSchedule schedule(1, Plenty, Plenty, Wait);
     const ReadAheadContext view = ReadAheadContext::make();
     const ReadAheadContext other = ReadAheadContext::make();
     schedule.learnSize(view, QSize(40, 30), QSize(20, 15));

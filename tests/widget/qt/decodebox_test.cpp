@@ -1,5 +1,6 @@
 #include "qt/qtdecodebox.h"
 
+#include "imaging/backgroundpictureprovider.h"
 #include "support/imagefixtures.h"
 #include "support/rownames.h"
 
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -24,6 +28,38 @@ std::string show(QColor c)
 {
     return c.name().toStdString();
 }
+
+// Counts the times anyone opens the file: every read of its header opens it.
+class OpenCount {
+public:
+    explicit OpenCount(const std::string &file) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        // Closes too: two opens in a row unread would be told as one.
+        EXPECT_GE(::inotify_add_watch(m_fd, file.c_str(), IN_OPEN | IN_CLOSE), 0);
+    }
+    ~OpenCount() { ::close(m_fd); }
+    OpenCount(const OpenCount &) = delete;
+    OpenCount &operator=(const OpenCount &) = delete;
+
+    // The opens so far; each is reported the moment it happens.
+    int count()
+    {
+        alignas(inotify_event) char events[4096];
+        ssize_t got;
+        while ((got = ::read(m_fd, events, sizeof events)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                m_opens += (event->mask & IN_OPEN) != 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_opens;
+    }
+
+private:
+    const int m_fd;
+    int m_opens = 0;
+};
 
 class DecodeTest : public ::testing::Test {
 protected:
@@ -87,6 +123,24 @@ TEST_P(DecodeFormatTest, MeasuresInTwipsAndDecodesTheColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DecodeFormatTest, ::testing::ValuesIn(formatCases), rownames::printed);
+
+TEST_F(DecodeTest, FileNamedAheadIsOpenedForItsHeaderOnceAndReadAnewOnceChanged)
+{
+    ASSERT_TRUE(fixtures::writeImage(file("next.bmp"), 40, 30, Qt::red, "bmp"));
+    imaging::BackgroundPictureProvider provider(1, 1 << 20);
+    QtDecodeBox box(m_screen);
+    box.setProvider(&provider, imaging::ReadAheadContext::make());
+    OpenCount opens(path("next.bmp"));
+    box.readAhead({path("next.bmp")});
+    ASSERT_TRUE(box.load(path("next.bmp")));
+    EXPECT_EQ(opens.count(), 1);
+    EXPECT_EQ(imaging::pictureSize(box.source()), QSize(40, 30));
+
+    // Another picture under the same name, longer, so its stamp differs.
+    ASSERT_TRUE(fixtures::writeImage(file("next.bmp"), 50, 30, Qt::red, "bmp"));
+    ASSERT_TRUE(box.load(path("next.bmp")));
+    EXPECT_EQ(imaging::pictureSize(box.source()), QSize(50, 30));
+}
 
 // A JPEG's size comes from its header whatever its name says.
 TEST_F(DecodeTest, FormatComesFromTheContentNotTheName)
