@@ -3,9 +3,9 @@
 #include "imaging/picturekey.h"
 #include "imaging/picturedecode.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
 
 namespace imaging {
 
@@ -20,7 +20,15 @@ public:
     void remember(const PictureKey &stamp, const PictureSource &source);
 
 private:
-    std::map<std::string, std::pair<PictureKey, PictureSource>> m_headers;
+    struct Entry {
+        PictureKey stamp;
+        PictureSource source;
+        std::uint64_t used = 0;   // when it was last remembered or answered, in uses
+    };
+    // When full, the header used longest ago goes: a folder stepped through either way
+    // keeps the headers of the pictures around the one shown.
+    std::map<std::string, Entry> m_headers;
+    std::uint64_t m_uses = 0;
 };
 
 } // namespace imaging
