@@ -128,7 +128,7 @@ public:
 
     // What to do now; the plan is taken as done when it returns. now: matters
     // only while an answer waits for its paint.
-    Plan plan(const MakeRoom &makeRoom, Clock::time_point now = {});
+    Plan plan(const MakeRoom &makeRoom, Clock::time_point now);
     // A worker handed back the key's work; cancelled: it had been stopped.
     void finished(const PictureKey &key, bool cancelled);
 

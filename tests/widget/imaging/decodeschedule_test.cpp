@@ -82,7 +82,7 @@ TEST_P(PlanTest, StartsStopsAndDropsAsTheOrderSays)
         work.onScreen = w.onScreen;
     }
 
-    const DecodeSchedule::Plan plan = schedule.plan([&](long long bytes) { return bytes <= c.room; });
+    const DecodeSchedule::Plan plan = schedule.plan([&](long long bytes) { return bytes <= c.room; }, T0);
     EXPECT_EQ(names(plan.started), c.started);
     EXPECT_EQ(names(plan.dropped), c.dropped);
     EXPECT_EQ(names(plan.cancelled), c.cancelled);
@@ -150,19 +150,19 @@ TEST(DecodeSchedule, StoppedDecodeHoldsItsWorkerUntilItComesBackAndItsSlotGetsIt
 {
     DecodeSchedule schedule(1, Plenty, Plenty, Wait);
     schedule.ask(key("behind"), 10, 0).waited = true;
-    EXPECT_EQ(names(schedule.plan({}).started), std::vector<std::string>{"behind"});
+    EXPECT_EQ(names(schedule.plan({}, T0).started), std::vector<std::string>{"behind"});
     DecodeSchedule::Work &now = schedule.ask(key("now"), 10, 0);
     now.waited = now.onScreen = true;
 
-    EXPECT_EQ(names(schedule.plan({}).restarted), std::vector<std::string>{"behind"});
-    const DecodeSchedule::Plan whileStopping = schedule.plan({});
+    EXPECT_EQ(names(schedule.plan({}, T0).restarted), std::vector<std::string>{"behind"});
+    const DecodeSchedule::Plan whileStopping = schedule.plan({}, T0);
     EXPECT_TRUE(whileStopping.started.empty());
     EXPECT_TRUE(whileStopping.restarted.empty());   // one stopping decode is enough
 
     schedule.finished(key("behind"), true);
-    EXPECT_EQ(names(schedule.plan({}).started), std::vector<std::string>{"now"});
+    EXPECT_EQ(names(schedule.plan({}, T0).started), std::vector<std::string>{"now"});
     schedule.finished(key("now"), false);
-    EXPECT_EQ(names(schedule.plan({}).started), std::vector<std::string>{"behind"});
+    EXPECT_EQ(names(schedule.plan({}, T0).started), std::vector<std::string>{"behind"});
     schedule.finished(key("behind"), false);
     EXPECT_TRUE(schedule.idle());
     EXPECT_EQ(schedule.counts().started, 3);
@@ -174,11 +174,11 @@ TEST(DecodeSchedule, PausedSlotGoesOnOnceTheScreensPictureIsPaintedOrStopsWhenUn
     DecodeSchedule schedule(2, Plenty, Plenty, Wait);
     DecodeSchedule::Work &behind = schedule.ask(key("behind"), 10, 0);
     behind.waited = true;
-    schedule.plan({});
+    schedule.plan({}, T0);
     DecodeSchedule::Work &now = schedule.ask(key("now"), 10, 0);
     now.waited = now.onScreen = true;
-    EXPECT_EQ(names(schedule.plan({}).held), std::vector<std::string>{"behind"});
-    EXPECT_TRUE(schedule.plan({}).held.empty());   // told once
+    EXPECT_EQ(names(schedule.plan({}, T0).held), std::vector<std::string>{"behind"});
+    EXPECT_TRUE(schedule.plan({}, T0).held.empty());   // told once
 
     schedule.finished(key("now"), false);
     schedule.answered(true, T0);
@@ -189,9 +189,9 @@ TEST(DecodeSchedule, PausedSlotGoesOnOnceTheScreensPictureIsPaintedOrStopsWhenUn
     // Held again, then nobody wants it: it is cancelled, which ends the pause too.
     DecodeSchedule::Work &other = schedule.ask(key("other"), 10, 0);
     other.waited = other.onScreen = true;
-    EXPECT_EQ(names(schedule.plan({}).held), std::vector<std::string>{"behind"});
+    EXPECT_EQ(names(schedule.plan({}, T0).held), std::vector<std::string>{"behind"});
     schedule.find(key("behind"))->waited = false;
-    const DecodeSchedule::Plan plan = schedule.plan({});
+    const DecodeSchedule::Plan plan = schedule.plan({}, T0);
     EXPECT_EQ(names(plan.cancelled), std::vector<std::string>{"behind"});
     EXPECT_TRUE(plan.released.empty());
 }
@@ -284,7 +284,7 @@ TEST(DecodeSchedule, CacheGivesUpRoomForTheMemoryOfEveryDecodeOnItsWay)
     const DecodeSchedule::Plan plan = schedule.plan([&](long long bytes) {
         asked.push_back(bytes);
         return false;   // the cache has nothing it can give up
-    });
+    }, T0);
     // Slots start without waiting for room; the cache was asked for all they hold.
     EXPECT_EQ(names(plan.started), (std::vector<std::string>{"slot", "other"}));
     EXPECT_EQ(asked, (std::vector<long long>{80, 110}));
@@ -304,7 +304,7 @@ TEST(DecodeSchedule, NewReadAheadListReplacesTheViewsOldOneAndPinsWhatItNames)
     EXPECT_EQ(names(worked), std::vector<std::string>{"new"});
     EXPECT_FALSE(schedule.pinned(key("kept")));
     EXPECT_TRUE(schedule.pinned(key("theirs")));
-    const DecodeSchedule::Plan plan = schedule.plan({});
+    const DecodeSchedule::Plan plan = schedule.plan({}, T0);
     EXPECT_EQ(names(plan.dropped), std::vector<std::string>{"old"});
     EXPECT_EQ(names(plan.started), (std::vector<std::string>{"theirs", "new"}));
 }
