@@ -99,6 +99,17 @@ private:
     bool m_open = false;
 };
 
+// The headers of all three formats store their numbers least significant byte first.
+std::uint32_t le16(const std::uint8_t *at)
+{
+    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8;
+}
+
+std::uint32_t le32(const std::uint8_t *at)
+{
+    return le16(at) | le16(at + 2) << 16;
+}
+
 // How many entries an icon file's directory can hold: it lists them after a header,
 // an entry each, up to where the first entry's image begins (or the file ends). The
 // header's count can claim more, which are not entries but its claim.
@@ -108,9 +119,7 @@ int icoEntriesHeld(QFile &device)
     qint64 directoryEnd = device.size();
     std::uint8_t first[HeaderBytes + EntryBytes];
     if (::pread(device.handle(), first, sizeof first, 0) == ssize_t(sizeof first)) {
-        const std::uint8_t *offset = first + HeaderBytes + ImageOffsetAt;
-        directoryEnd = std::min<qint64>(directoryEnd, qint64(offset[0]) | qint64(offset[1]) << 8
-                                                          | qint64(offset[2]) << 16 | qint64(offset[3]) << 24);
+        directoryEnd = std::min<qint64>(directoryEnd, le32(first + HeaderBytes + ImageOffsetAt));
     }
     return int(std::max<qint64>(0, (directoryEnd - HeaderBytes) / EntryBytes));
 }
@@ -134,14 +143,13 @@ StoredLayout storedLayout(QFile &device, PictureFormat format)
         // The info header's size, then, in the core header, the depth at 10; in every
         // later one, the depth at 14 and the compression at 16.
         constexpr qint64 InfoAt = 14, CoreInfoSize = 12;
-        constexpr int Rle8 = 1, Rle4 = 2;
+        constexpr std::uint32_t Rle8 = 1, Rle4 = 2;
         std::uint8_t h[20];
         if (::pread(device.handle(), h, sizeof h, InfoAt) != ssize_t(sizeof h))
             return unknown;
-        const auto le16 = [&h](int at) { return int(h[at]) | int(h[at + 1]) << 8; };
-        const bool core = (le16(0) | le16(2) << 16) == CoreInfoSize;
-        layout.bitsPerPixel = le16(core ? 10 : 14);
-        const int compression = core ? 0 : le16(16) | le16(18) << 16;
+        const bool core = le32(h) == CoreInfoSize;
+        layout.bitsPerPixel = int(le16(h + (core ? 10 : 14)));
+        const std::uint32_t compression = core ? 0 : le32(h + 16);
         layout.runLength = compression == Rle8 || compression == Rle4;
     } else if (format == PictureFormat::Gif) {
         // The screen's width and height follow the signature.
@@ -149,7 +157,7 @@ StoredLayout storedLayout(QFile &device, PictureFormat format)
         std::uint8_t h[4];
         if (::pread(device.handle(), h, sizeof h, ScreenAt) != ssize_t(sizeof h))
             return unknown;
-        layout.gifScreen = QSize(int(h[0]) | int(h[1]) << 8, int(h[2]) | int(h[3]) << 8);
+        layout.gifScreen = QSize(int(le16(h)), int(le16(h + 2)));
     } else if (format == PictureFormat::Jpeg) {
         // Mapped: only the header's pages are read.
         const uchar *mapped = device.map(0, device.size());
