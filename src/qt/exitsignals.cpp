@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 
 namespace qt {
@@ -16,16 +17,18 @@ namespace qt {
 namespace {
 
 // The handler's only ways out: the pipe the event loop watches, and the flag that
-// tells a second signal from the first.
+// tells a second signal from the first. Set and read in one step: two signals that
+// wait while the program is stopped can be handled on two threads at once, and each
+// would otherwise take itself for the first.
 int wakeWrite = -1;
-volatile sig_atomic_t signalled = 0;
+std::atomic_flag signalled = ATOMIC_FLAG_INIT;
 using os::ExitSignalNumbers;
 std::array<struct sigaction, ExitSignalNumbers.size()> previous;
 std::array<bool, ExitSignalNumbers.size()> caught;
 
 void onSignal(int number)
 {
-    if (signalled) {
+    if (signalled.test_and_set()) {
         // A file being written is finished first; the hold raises the signal again.
         if (os::deferExitSignal(number))
             return;
@@ -33,7 +36,6 @@ void onSignal(int number)
         raise(number);
         return;
     }
-    signalled = 1;
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(wakeWrite, &byte, 1);
@@ -48,7 +50,7 @@ ExitSignals::ExitSignals(std::function<void()> exit) : m_exit(std::move(exit))
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;   // the signals keep their default action: they end the program unsaved
     wakeWrite = ends[1];
-    signalled = 0;
+    signalled.clear();
     m_notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] { received(); });
 
