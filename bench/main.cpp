@@ -6,6 +6,7 @@
 // The measured runs are child processes of this one, each a fresh program start.
 #include "session.h"
 #include "stats.h"
+#include "trashdelete.h"
 #include "workload.h"
 
 #include "imaging/jpegscaledecode.h"
@@ -249,10 +250,11 @@ int main(int argc, char **argv)
     QString root = QDir::tempPath() + "/pitorika-bench";
     QStringList programs = {QCoreApplication::applicationFilePath()};
     QString folder;   // step once through this folder instead of the workload
-    bool hostile = false, large = false;
+    bool hostile = false, large = false, trash = false;
     for (int i = 1; i < argc; ++i) {
         hostile = hostile || std::strcmp(argv[i], "--hostile") == 0;
         large = large || std::strcmp(argv[i], "--large") == 0;
+        trash = trash || std::strcmp(argv[i], "--trash") == 0;
     }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0)
@@ -264,6 +266,8 @@ int main(int argc, char **argv)
         else if (std::strcmp(argv[i], "--folder") == 0)
             folder = QString::fromLocal8Bit(argv[++i]);
     }
+    if (trash)
+        return bench::benchTrashDelete(root, runs);
     if (large) {
         QList<bench::LargePicture> pictures;
         if (!bench::prepareLargePictures(root, pictures))

@@ -14,6 +14,9 @@ enum class TrashRefusal {
     NotPermitted,    // the folder or the trash cannot be written
     Gone,            // the file, or the folder it goes back to, is not there
     NameTaken,       // another file has the name it goes back to
+    AlreadyInTrash,  // the file lies in a trash already
+    NotInTrash,      // what was moved is no longer in the trash (it was emptied)
+    NotTheSame,      // the trash holds another file under its name now
     NothingToPutBack,
     Failed,          // the file system refused for another reason
 };
@@ -30,7 +33,10 @@ public:
     // Moves a file into the trash; nothing happens to it when that cannot be done.
     virtual TrashOutcome moveToTrash(const std::string &path) = 0;
     // Puts back the most recent move of this run not yet put back, never over a file
-    // that has taken its place; the move stays to be put back when that fails.
+    // that has taken its place, and only the very file that was moved. A move that can
+    // never come back (its folder or its file in the trash is gone, or another file
+    // lies there) is then forgotten, so that the next call reaches the one before it;
+    // one that may still come back (a name taken, a folder shut) stays.
     virtual TrashOutcome putBack() = 0;
 };
 

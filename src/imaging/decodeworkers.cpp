@@ -1,12 +1,13 @@
 #include "imaging/decodeworkers.h"
 
+#include "system/fullio.h"
+
 #include <QSocketNotifier>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 
 namespace imaging {
@@ -97,16 +98,14 @@ void DecodeWorkers::work()
             m_finished.emplace_back(std::move(task), std::move(image));
         }
         const std::uint64_t one = 1;
-        while (::write(m_wake, &one, sizeof one) < 0 && errno == EINTR) {
-        }
+        os::writeAll(m_wake, std::string_view(reinterpret_cast<const char *>(&one), sizeof one));
     }
 }
 
 void DecodeWorkers::collect()
 {
     std::uint64_t knocks = 0;
-    while (::read(m_wake, &knocks, sizeof knocks) < 0 && errno == EINTR) {
-    }
+    os::readSome(m_wake, &knocks, sizeof knocks);
     std::vector<std::pair<DecodeTaskPtr, QImage>> finished;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

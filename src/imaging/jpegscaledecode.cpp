@@ -6,6 +6,7 @@
 #include "imaging/picturememory.h"
 #include "imaging/resample.h"
 #include "system/descriptor.h"
+#include "system/fullio.h"
 #include "system/regularfile.h"
 #include "system/runtimelibrary.h"
 
@@ -25,7 +26,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csetjmp>
 #include <memory>
 #include <optional>
@@ -141,12 +141,7 @@ boolean fillInput(j_decompress_ptr cinfo)
     Source *src = reinterpret_cast<Source *>(cinfo->src);
     if (src->cancel && *src->cancel)
         ERREXIT(cinfo, JERR_FILE_READ);
-    ssize_t n = 0;
-    while (!src->ended) {
-        n = ::read(src->fd, src->buffer, src->capacity);
-        if (n >= 0 || errno != EINTR)
-            break;
-    }
+    const long n = src->ended ? 0 : os::readSome(src->fd, src->buffer, src->capacity);
     if (n <= 0) {
         // A damaged or cut file: end it here, as the decoder advises; what was
         // decoded so far stays, the rest comes out flat.

@@ -2,14 +2,16 @@
 
 #include "core/texts.h"
 #include "imaging/picturedecode.h"
+#include "imaging/picturememory.h"
+#include "imaging/tunables.h"
 #include "system/descriptor.h"
 #include "system/filereplace.h"
+#include "system/fullio.h"
 #include "system/regularfile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string_view>
@@ -37,22 +39,6 @@ struct Header {
     std::int32_t format;
     std::uint32_t fileNameLength;
 };
-
-// Fills all of data, through short counts and interruptions.
-bool readAll(int fd, void *data, std::size_t size)
-{
-    char *at = static_cast<char *>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, at, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
 
 bool keptFormat(std::int32_t format)
 {
@@ -119,18 +105,19 @@ std::optional<KeptPicture> readKeptPicture(int fd, long long length, const Pictu
                                            std::uint64_t colours)
 {
     Header header;
-    if (!readAll(fd, &header, sizeof header) || std::memcmp(header.magic, Magic, sizeof Magic) != 0
+    if (!os::readAll(fd, &header, sizeof header) || std::memcmp(header.magic, Magic, sizeof Magic) != 0
         || header.colours != colours || header.fileNameLength != current.file.size()
         || header.width <= 0 || header.height <= 0 || header.width > MaxSide || header.height > MaxSide
         || !keptFormat(header.format))
         return std::nullopt;
-    // The file holds exactly the rows its width, format and height make, before
-    // anything is allocated for them.
+    // The file holds exactly the rows its width, format and height make, and they fit
+    // what a decoded picture may take, before anything is allocated for them.
     const long long pixels = rowBytes(header.width, header.format) * header.height;
-    if (length != (long long)(sizeof header + current.file.size()) + pixels)
+    if (length != (long long)(sizeof header + current.file.size()) + pixels
+        || (long long)header.width * header.height > MaxPicturePixels || pixels > pictureBudgetBytes())
         return std::nullopt;
     std::string name(current.file.size(), '\0');
-    if (!readAll(fd, name.data(), name.size()) || name != current.file)
+    if (!os::readAll(fd, name.data(), name.size()) || name != current.file)
         return std::nullopt;
 
     // The picture's file must be the one the pixels were made from, as it was then.
@@ -145,7 +132,7 @@ std::optional<KeptPicture> readKeptPicture(int fd, long long length, const Pictu
     kept.image = picturePrepared(kept.key.size, QImage::Format(header.format));
     if (kept.image.isNull() || kept.image.bytesPerLine() != rowBytes(header.width, header.format))
         return std::nullopt;
-    if (!readAll(fd, kept.image.bits(), std::size_t(pixels)))
+    if (!os::readAll(fd, kept.image.bits(), std::size_t(pixels)))
         return std::nullopt;
     return kept;
 }

@@ -82,7 +82,7 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture)
     core::Environment env(screen, os::systemDrives(), programFolder,
                           std::make_shared<QtBackend>(std::move(pictures), true));
     env.setTrash(std::make_shared<os::DesktopTrash>(
-        os::Trash(os::homeTrashFolder(), os::systemDrives(), [] { return std::time(nullptr); })));
+        os::Trash(os::homeTrashFolder(), os::folderDevice, [] { return std::time(nullptr); })));
     return env;
 }
 

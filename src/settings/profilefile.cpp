@@ -3,7 +3,9 @@
 #include "settings/profiletext.h"
 #include "system/descriptor.h"
 #include "system/filereplace.h"
+#include "system/fullio.h"
 #include "system/regularfile.h"
+#include "system/syserror.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,11 +20,6 @@ namespace {
 
 enum class FileState { Read, Missing, Failed };
 
-std::error_code errorOf(int code)
-{
-    return std::error_code(code, std::generic_category());
-}
-
 // error tells why when the file is neither read nor missing.
 FileState readWholeFile(const std::string &path, std::string &content, std::error_code &error)
 {
@@ -30,26 +27,24 @@ FileState readWholeFile(const std::string &path, std::string &content, std::erro
     // Only a regular file counts as the settings file; a pipe in its place cannot hang us.
     const os::Descriptor fd(os::openRegularFile(path));
     if (fd.get() < 0) {
-        error = errorOf(errno);
+        error = os::lastError();
         return (errno == ENOENT) ? FileState::Missing : FileState::Failed;
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
-        error = errorOf(errno);
+        error = os::lastError();
         return FileState::Failed;
     }
     if (std::uintmax_t(st.st_size) > MaxProfileFileSize) {
-        error = errorOf(EFBIG);
+        error = os::errorOf(EFBIG);
         return FileState::Failed;
     }
     content.reserve(std::size_t(st.st_size));
     char chunk[65536];
     for (;;) {
-        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const long got = os::readSome(fd.get(), chunk, sizeof chunk);
         if (got < 0) {
-            error = errorOf(errno);
+            error = os::lastError();
             content.clear();
             return FileState::Failed;
         }
@@ -58,7 +53,7 @@ FileState readWholeFile(const std::string &path, std::string &content, std::erro
         content.append(chunk, std::size_t(got));
         // A file that grows while it is read counts at the size it reaches.
         if (content.size() > MaxProfileFileSize) {
-            error = errorOf(EFBIG);
+            error = os::errorOf(EFBIG);
             content.clear();
             return FileState::Failed;
         }
@@ -120,7 +115,7 @@ std::error_code ProfileFile::writeStrings(std::string_view section,
     const std::string old = text;
     for (const ProfileEntry &entry : entries) {
         if (!putProfileString(text, section, entry.key, entry.value))
-            return errorOf(EINVAL);
+            return os::errorOf(EINVAL);
     }
     // A missing file is made even when the entries change nothing.
     error = (state == FileState::Read && text == old) ? std::error_code()

@@ -17,6 +17,7 @@ inline constexpr auto FolderReadingKeptFor = std::chrono::seconds(1);
 inline constexpr std::time_t TrashOrphanAge = 60;
 
 inline constexpr int TrashNameAttempts = 1000;   // free names tried in the trash before giving up
+inline constexpr int MaxLinkHops = 40;        // links followed in one path, the kernel's own limit
 inline constexpr int TempNameAttempts = 100;     // unique temporary names tried before giving up
 
 } // namespace os

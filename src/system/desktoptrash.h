@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/trash.h"
+#include "system/orphansweeper.h"
 #include "system/trash.h"
 
 #include <vector>
@@ -16,9 +17,13 @@ public:
     core::TrashOutcome moveToTrash(const std::string &path) override;
     core::TrashOutcome putBack() override;
 
+    // The orphans of the trash moved into last are gone, for whoever needs to know.
+    void waitForSweep() { m_sweeper.waitUntilIdle(); }
+
 private:
     os::Trash m_trash;
     std::vector<TrashedFile> m_moved;   // oldest first
+    OrphanSweeper m_sweeper;
 };
 
 } // namespace os

@@ -3,6 +3,9 @@
 #include "core/folderpath.h"
 #include "system/constants.h"
 #include "system/exitsignalhold.h"
+#include "system/fullio.h"
+#include "system/syserror.h"
+#include "system/trustedfolder.h"
 
 #include <atomic>
 #include <cerrno>
@@ -19,33 +22,18 @@ namespace os {
 
 namespace {
 
-constexpr int MaxLinkHops = 40;        // the kernel's own limit for one path
 constexpr std::size_t MaxPidDigits = 7;   // the kernel's largest process id is 4194304
 
-std::error_code errorOf(int code)
+const char *refusalMessage(int reason)
 {
-    return std::error_code(code, std::generic_category());
-}
-
-std::error_code lastError()
-{
-    return errorOf(errno);
-}
-
-class RefusalCategory : public std::error_category {
-public:
-    const char *name() const noexcept override { return "write refused"; }
-    std::string message(int reason) const override
-    {
-        switch (WriteRefused(reason)) {
-        case WriteRefused::LinkOfAnotherUser:
-            return "a symbolic link that another user made in a shared folder is not followed";
-        case WriteRefused::FileOfAnotherUser:
-            return "the file belongs to another user and is left as it is";
-        }
-        return "refused";
+    switch (WriteRefused(reason)) {
+    case WriteRefused::LinkOfAnotherUser:
+        return "a symbolic link that another user made is not followed";
+    case WriteRefused::FileOfAnotherUser:
+        return "the file belongs to another user and is left as it is";
     }
-};
+    return "refused";
+}
 
 // The folder a file is in; a bare name is in the working folder.
 std::string folderOf(const std::string &path)
@@ -57,17 +45,6 @@ std::string folderOf(const std::string &path)
 bool ownedByUser(const struct stat &st)
 {
     return st.st_uid == ::geteuid();
-}
-
-// Whether a link in the folder is safe to follow: in a shared sticky folder only
-// the user's own links and the folder owner's are, as the kernel has it for open.
-bool mayFollow(const struct stat &link, const std::string &folder)
-{
-    struct stat holder {};
-    if (::stat(folder.c_str(), &holder) != 0)
-        return false;
-    const bool shared = (holder.st_mode & S_ISVTX) && (holder.st_mode & S_IWOTH);
-    return !shared || ownedByUser(link) || link.st_uid == holder.st_uid;
 }
 
 // Whether a failure to create or fill the temporary file means that the folder
@@ -85,7 +62,7 @@ std::error_code followLinks(std::string &path)
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return {};
-        if (!mayFollow(st, folderOf(path)))
+        if (!trustedLink(st))
             return WriteRefused::LinkOfAnotherUser;
         std::string target(PATH_MAX, '\0');
         const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
@@ -158,22 +135,12 @@ std::size_t sizeOf(const FileContent &content)
     return size;
 }
 
-// The pieces one after another from the start of the file.
-std::error_code writeAll(int fd, const FileContent &content)
+// The pieces one after another where the descriptor stands, the start of the file.
+std::error_code writeContent(int fd, const FileContent &content)
 {
-    off_t offset = 0;
-    for (std::string_view data : content) {
-        while (!data.empty()) {
-            const ssize_t put = ::pwrite(fd, data.data(), data.size(), offset);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put < 0)
-                return lastError();
-            if (put == 0)
-                return errorOf(EIO);
-            data.remove_prefix(std::size_t(put));
-            offset += put;
-        }
+    for (std::string_view piece : content) {
+        if (std::error_code error = writeAll(fd, piece))
+            return error;
     }
     return {};
 }
@@ -232,7 +199,7 @@ public:
 
     std::error_code fill(const FileContent &content)
     {
-        if (std::error_code error = writeAll(m_fd, content))
+        if (std::error_code error = writeContent(m_fd, content))
             return error;
         if (::fsync(m_fd) != 0)
             return lastError();
@@ -353,7 +320,7 @@ std::error_code rewriteInPlace(const std::string &target, const FileContent &con
         && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
         error = lastError();
     if (!error)
-        error = writeAll(fd, content);
+        error = writeContent(fd, content);
     if (!error && ::ftruncate(fd, off_t(size)) != 0)
         error = lastError();
     if (!error && ::fsync(fd) != 0)
@@ -367,7 +334,7 @@ std::error_code rewriteInPlace(const std::string &target, const FileContent &con
 
 std::error_code make_error_code(WriteRefused reason)
 {
-    static const RefusalCategory category;
+    static const RefusalCategory category("write refused", refusalMessage);
     return std::error_code(int(reason), category);
 }
 

@@ -20,16 +20,16 @@ constexpr mode_t NewFileMode = 0600;
 
 // Why a write was not even begun; each says so in its message.
 enum class WriteRefused {
-    LinkOfAnotherUser = 1,   // a symbolic link that another user made in a shared folder
+    LinkOfAnotherUser = 1,   // a symbolic link that neither the user nor root made
     FileOfAnotherUser,       // the file belongs to another user
 };
 std::error_code make_error_code(WriteRefused reason);
 
 // Makes content the whole content of the file at path, creating it with
 // NewFileMode when missing. Through a symbolic link the file it names is written
-// and the link stays, but only through a link that is safe to follow: the user's
-// own, the folder owner's, or one in a folder that is not both sticky and writable
-// by others (the rule the kernel keeps for its own opens on a shared machine).
+// and the link stays, but only through the user's own links and root's (trustedLink):
+// the folder may be another user's, who could point a link of theirs at any file of
+// the user's.
 // A file that exists must be the user's own and a regular file; it keeps its
 // group, mode and hard links. The exit signals are held while it is written, so a
 // second one cannot end the program half way through.

@@ -15,6 +15,7 @@ const char *moveNotice(core::TrashRefusal refusal)
     case core::TrashRefusal::NoTrash: return texts::NotMovedNoTrash;
     case core::TrashRefusal::NotPermitted: return texts::NotMovedNotPermitted;
     case core::TrashRefusal::Gone: return texts::NotMovedGone;
+    case core::TrashRefusal::AlreadyInTrash: return texts::NotMovedInTrash;
     default: return texts::NotMovedFailed;
     }
 }
@@ -24,6 +25,8 @@ const char *putBackNotice(core::TrashRefusal refusal)
     switch (refusal) {
     case core::TrashRefusal::NameTaken: return texts::NotPutBackTaken;
     case core::TrashRefusal::Gone: return texts::NotPutBackGone;
+    case core::TrashRefusal::NotInTrash: return texts::NotPutBackNotInTrash;
+    case core::TrashRefusal::NotTheSame: return texts::NotPutBackNotTheSame;
     case core::TrashRefusal::NotPermitted: return texts::NotPutBackNotPermitted;
     case core::TrashRefusal::NothingToPutBack: return texts::NothingToPutBack;
     default: return texts::NotPutBackFailed;

@@ -75,6 +75,14 @@ wait_until() {
   return 1
 }
 
+# says_something X Y: a notice's light text in the band 360 x 60 pixels centred there,
+# over a black picture
+says_something() {
+  local light
+  light="$(grab $(($1 - 180)) $(($2 - 30)) 360 60 png | convert png:- -format '%[fx:maxima]' info:)"
+  awk -v l="$light" 'BEGIN { exit !(l > 0.5) }'
+}
+
 # near "r,g,b" "r,g,b": colours equal within a JPEG's tolerance
 near() {
   local IFS=,; read -r a b c <<< "$1"; read -r x y z <<< "$2"

@@ -16,13 +16,6 @@ settings "ウィンドウスタイル=フルスクリーンモード" "画像表
   "最後に見たフォルダ=$work/pics*" "最後に見た画像=a.jpg*" \
   "ウィンドウの幅=9000" "ウィンドウの高さ=6000" "ウィンドウの上端=1500" "ウィンドウの左端=3000"
 
-# says_something X Y: a notice's light text in the band 360 x 60 pixels centred there
-says_something() {
-  local light
-  light="$(grab $(($1 - 180)) $(($2 - 30)) 360 60 png | convert png:- -format '%[fx:maxima]' info:)"
-  awk -v l="$light" 'BEGIN { exit !(l > 0.5) }'
-}
-
 start_viewer
 fx=$((sw / 2)); fy=$((sh / 2))
 mouse_move "$fx" "$fy"

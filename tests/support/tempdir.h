@@ -38,9 +38,10 @@ inline void putFile(const std::string &path, const std::string &bytes)
 
 class TempDir {
 public:
-    TempDir()
+    // In the system's temporary folder, or in the one given.
+    explicit TempDir(const std::filesystem::path &in = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pitorika-test-XXXXXX").string();
+        std::string pattern = (in / "pitorika-test-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             m_path = std::filesystem::canonical(pattern).string();
     }

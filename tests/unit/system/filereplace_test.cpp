@@ -62,9 +62,9 @@ protected:
     testsupport::TempDir m_dir;
 };
 
-// A link to the user's own file, in a folder like /tmp: followed only as the
-// kernel would follow it for open, else the write is refused and says why.
-TEST_P(LinkFollowing, followsOnlyLinksTheKernelWouldFollow)
+// A link to the user's own file, in a folder of the user's or another's: followed only
+// when the link is the user's own, else the write is refused and says why.
+TEST_P(LinkFollowing, followsOnlyTheUsersOwnLinks)
 {
     const LinkCase &c = GetParam();
     if ((c.folderOfAnother || c.linkOfAnother) && !isRoot()) {
@@ -100,10 +100,11 @@ TEST_P(LinkFollowing, followsOnlyLinksTheKernelWouldFollow)
 const LinkCase linkCases[] = {
     {"ownLinkInSharedFolder", 01777, false, false, true},
     {"othersLinkInSharedFolder", 01777, false, true, false},
-    {"folderOwnersLinkInSharedFolder", 01777, true, true, true},
+    {"folderOwnersLinkInSharedFolder", 01777, true, true, false},
+    {"folderOwnersLinkInPrivateFolder", 0755, true, true, false},
     {"ownLinkInOthersSharedFolder", 01777, true, false, true},
-    {"othersLinkInStickyFolderOnlyItsGroupWrites", 01775, false, true, true},
-    {"othersLinkInWritableFolderWithoutStickyBit", 0777, false, true, true},
+    {"othersLinkInStickyFolderOnlyItsGroupWrites", 01775, false, true, false},
+    {"othersLinkInWritableFolderWithoutStickyBit", 0777, false, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(FileReplace, LinkFollowing, testing::ValuesIn(linkCases),

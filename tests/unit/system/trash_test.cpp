@@ -1,6 +1,7 @@
 // The trash: where a file goes (home trash, a file system's own trash after its
 // checks), its information file byte for byte, free names, moves that cannot be made,
 // putting a file back, and a move killed half way.
+#include "system/constants.h"
 #include "system/desktoptrash.h"
 #include "system/trash.h"
 #include "support/syscallfilter.h"
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,7 +58,8 @@ std::string info(const std::string &path)
 }
 
 // A sandbox standing for a machine: the home folder on the root file system, and a
-// second file system mounted on mnt, as the injected mount table says.
+// second file system mounted on mnt, as the injected device lookup says: a folder is
+// on the file system of the last mount point it lies under.
 class TrashTest : public testing::Test {
 protected:
     void SetUp() override
@@ -84,7 +87,20 @@ protected:
     std::string uid() const { return std::to_string(::geteuid()); }
     os::Trash trash() const
     {
-        return os::Trash(homeTrash(), core::DriveTable({"/", mnt()}), [this] { return m_now; });
+        return os::Trash(homeTrash(), [this](const std::string &folder) { return device(folder); },
+                         [this] { return m_now; });
+    }
+    std::optional<dev_t> device(const std::string &folder) const
+    {
+        if (!fs::is_directory(folder))
+            return std::nullopt;
+        dev_t device = 1;
+        for (std::size_t i = 0; i < m_mounts.size(); ++i) {
+            const std::string &point = m_mounts[i];
+            if (folder == point || folder.rfind(point + "/", 0) == 0)
+                device = dev_t(i + 2);
+        }
+        return device;
     }
     // A picture of its own bytes at path.
     std::string picture(const std::string &path) const
@@ -94,6 +110,7 @@ protected:
     }
 
     testsupport::TempDir m_dir;
+    std::vector<std::string> m_mounts = {mnt()};
     std::time_t m_now = Deleted;
     std::string m_savedTz;
     bool m_hadTz = false;
@@ -248,6 +265,13 @@ const TopCase topCases[] = {
          fs::create_directory_symlink("elsewhere", top + "/.Trash");
      },
      ".Trash-UID", false},
+    {"administratorsTrashBelongsToAnotherUser",
+     [](const std::string &top, const std::string &) {
+         fs::create_directory(top + "/.Trash");
+         ::chmod((top + "/.Trash").c_str(), 01777);
+         ::chown((top + "/.Trash").c_str(), Nobody, Nobody);
+     },
+     ".Trash-UID", true},
     {"usersFolderInItBelongsToAnother",
      [](const std::string &top, const std::string &uid) {
          fs::create_directory(top + "/.Trash");
@@ -323,8 +347,9 @@ TEST_F(TrashTest, unusableTrashLeavesTheFileWhereItIs)
     EXPECT_EQ(entries(homeTrash() + "/info"), std::vector<std::string>{});
     EXPECT_EQ(entries(mnt()), std::vector<std::string>{"pics"});
 
+    // A file system that cannot be told.
     os::TrashedFile trashed;
-    const os::Trash nowhere(homeTrash(), core::DriveTable({mnt()}), [] { return Deleted; });
+    const os::Trash nowhere(homeTrash(), [](const std::string &) { return std::nullopt; }, [] { return Deleted; });
     EXPECT_EQ(nowhere.moveToTrash(picture(root() + "/pics/c.jpg"), trashed), os::TrashRefused::NoTrash);
     EXPECT_TRUE(fs::exists(root() + "/pics/c.jpg"));
 }
@@ -373,7 +398,7 @@ bool dieOnRename()
 }
 
 // Killed between the information file and the rename: the picture stays where it was,
-// with at most an information file of no file in the trash, which a later move
+// with at most an information file of no file in the trash, which a sweep of the trash
 // removes once no move could still be on its way.
 TEST_F(TrashTest, moveKilledBeforeTheRenameLeavesThePictureAndAnOrphanThatGoesLater)
 {
@@ -408,8 +433,11 @@ TEST_F(TrashTest, moveKilledBeforeTheRenameLeavesThePictureAndAnOrphanThatGoesLa
     EXPECT_EQ(trashed.file, homeTrash() + "/files/a.2.jpg");
     EXPECT_EQ(entries(homeTrash() + "/info"), (std::vector<std::string>{"a.2.jpg.trashinfo", "a.jpg.trashinfo"}));
 
+    os::TrashFolders used;
+    os::removeOrphans(used, m_now);   // no folders: nothing to do
     m_now += os::TrashOrphanAge;
-    ASSERT_FALSE(trash().moveToTrash(picture(root() + "/pics/b.jpg"), trashed));
+    ASSERT_FALSE(trash().moveToTrash(picture(root() + "/pics/b.jpg"), trashed, &used));
+    os::removeOrphans(used, m_now);
     EXPECT_EQ(entries(homeTrash() + "/info"), (std::vector<std::string>{"a.2.jpg.trashinfo", "b.jpg.trashinfo"}));
     EXPECT_EQ(entries(homeTrash() + "/files"), (std::vector<std::string>{"a.2.jpg", "b.jpg"}));
 }
@@ -440,6 +468,165 @@ TEST_F(TrashTest, theRunsMovesComeBackMostRecentFirst)
     EXPECT_EQ(fileBytes(a), "picture " + a);
     EXPECT_EQ(desk.putBack().refusal, core::TrashRefusal::NothingToPutBack);
     EXPECT_EQ(entries(homeTrash() + "/info"), std::vector<std::string>{});
+}
+
+// ---- Where a file system's top is ----
+
+// The top is found from the folders' own file systems, at the time of the move: a file
+// system mounted after the trash was made, one mounted inside another, and one the
+// machine's own lookup finds (a memory file system, where one is mounted).
+TEST_F(TrashTest, topIsTheHighestFolderOfTheFilesOwnFileSystem)
+{
+    const os::Trash early = trash();
+    const std::string late = root() + "/pics/late";
+    ASSERT_TRUE(fs::create_directories(late + "/deep"));
+    m_mounts.push_back(late);
+    os::TrashedFile trashed;
+    ASSERT_FALSE(early.moveToTrash(picture(late + "/deep/a.jpg"), trashed));
+    EXPECT_EQ(trashed.file, late + "/.Trash-" + uid() + "/files/a.jpg");
+    EXPECT_EQ(fileBytes(trashed.info), info("deep/a.jpg"));
+
+    // Unmounted again: the file is on the home file system, and goes to the home trash.
+    m_mounts.pop_back();
+    ASSERT_FALSE(early.moveToTrash(picture(late + "/deep/b.jpg"), trashed));
+    EXPECT_EQ(trashed.file, homeTrash() + "/files/b.jpg");
+}
+
+TEST_F(TrashTest, memoryFileSystemOfTheMachineTakesItsOwnTrash)
+{
+    const std::string shm = "/dev/shm";
+    const std::optional<dev_t> shmDevice = os::folderDevice(shm);
+    if (!shmDevice || shmDevice == os::folderDevice(root()) || ::access(shm.c_str(), W_OK) != 0) {
+        GTEST_SKIP() << "no writable memory file system of its own at " << shm;
+    }
+    const testsupport::TempDir there(shm);
+    ASSERT_TRUE(there.isValid());
+    const std::string path = picture(there.path() + "/a b.jpg");
+    os::TrashedFile trashed;
+    const os::Trash machine(homeTrash(), os::folderDevice, [] { return Deleted; });
+    ASSERT_FALSE(machine.moveToTrash(path, trashed));
+    const std::string own = shm + "/.Trash-" + uid();
+    EXPECT_EQ(trashed.file, own + "/files/a b.jpg");
+    ASSERT_FALSE(machine.restore(trashed));
+    EXPECT_EQ(fileBytes(path), "picture " + path);
+    fs::remove_all(own);
+}
+
+// ---- Names ----
+
+// Every name the file system allows goes in, its information file's name within the
+// file system's limit, and comes back under its exact name.
+TEST_F(TrashTest, longestNamesGoInAndComeBackUnderTheirOwnName)
+{
+    for (const std::size_t length : {244, 245, 246, 255}) {
+        const std::string name = std::string(length - 4, 'x') + ".jpg";
+        const std::string path = picture(root() + "/pics/" + name);
+        os::TrashedFile first;
+        os::TrashedFile second;
+        ASSERT_FALSE(trash().moveToTrash(path, first)) << length;
+        ASSERT_FALSE(trash().moveToTrash(picture(path), second)) << length;
+        for (const os::TrashedFile *trashed : {&first, &second}) {
+            const std::string entry = fs::path(trashed->info).filename().string();
+            EXPECT_LE(entry.size(), 255u);
+            EXPECT_EQ(entry.substr(entry.size() - 14), ".jpg.trashinfo");
+        }
+        EXPECT_NE(first.file, second.file);
+        ASSERT_FALSE(trash().restore(second)) << length;
+        EXPECT_EQ(fileBytes(path), "picture " + path);
+        fs::remove(path);
+        ASSERT_FALSE(trash().restore(first)) << length;
+        EXPECT_TRUE(fs::exists(path));
+    }
+}
+
+TEST(TrashNames, keepTheExtensionAndNeverSplitACharacter)
+{
+    EXPECT_EQ(os::trashName("a.jpg", 1), "a.jpg");
+    EXPECT_EQ(os::trashName("a.jpg", 12), "a.12.jpg");
+    EXPECT_EQ(os::trashName(".hidden", 2), ".hidden.2");
+    // Three-byte characters cut before the one that would not fit whole.
+    const std::string kana = "\xe5\x86\x99";
+    std::string name;
+    while (name.size() < 250)
+        name += kana;
+    const std::string shortened = os::trashName(name + ".jpg", 3);
+    EXPECT_LE(shortened.size(), 245u);
+    EXPECT_EQ(shortened.substr(shortened.size() - 6), ".3.jpg");
+    EXPECT_EQ((shortened.size() - 6) % 3, 0u);
+    EXPECT_EQ(shortened.substr(0, 3), kana);
+}
+
+// ---- Only what was moved comes back ----
+
+// The trash emptied, and another file trashed later under the same name: putting back
+// moves nothing and says which; a swapped-in file of another kind is refused the same way.
+TEST_F(TrashTest, putBackTakesOnlyTheFileThatWasMoved)
+{
+    const std::string g1 = root() + "/pics/g1";
+    const std::string g2 = root() + "/pics/g2";
+    ASSERT_TRUE(fs::create_directories(g1));
+    ASSERT_TRUE(fs::create_directories(g2));
+    os::TrashedFile first;
+    ASSERT_FALSE(trash().moveToTrash(picture(g1 + "/x.bmp"), first));
+    fs::remove(first.file);
+    fs::remove(first.info);
+    EXPECT_EQ(trash().restore(first), os::TrashRefused::NotInTrash);
+
+    os::TrashedFile second;
+    ASSERT_FALSE(trash().moveToTrash(picture(g2 + "/x.bmp"), second));
+    ASSERT_EQ(second.file, first.file);
+    EXPECT_EQ(trash().restore(first), os::TrashRefused::NotTheSame);
+    EXPECT_FALSE(fs::exists(g1 + "/x.bmp"));
+    EXPECT_EQ(fileBytes(second.file), "picture " + g2 + "/x.bmp");
+    EXPECT_TRUE(fs::exists(second.info));
+
+    fs::remove(second.file);
+    fs::create_directory(second.file);
+    EXPECT_EQ(trash().restore(second), os::TrashRefused::NotTheSame);
+    EXPECT_FALSE(fs::exists(g2 + "/x.bmp"));
+}
+
+// A file in a trash's folder of files is no file to move there: nothing of the trash changes.
+TEST_F(TrashTest, fileAlreadyInATrashStaysWhereItIs)
+{
+    os::TrashedFile home;
+    ASSERT_FALSE(trash().moveToTrash(picture(root() + "/pics/a.jpg"), home));
+    os::TrashedFile top;
+    ASSERT_FALSE(trash().moveToTrash(picture(mnt() + "/pics/b.jpg"), top));
+    for (const os::TrashedFile *trashed : {&home, &top}) {
+        const std::string info = fileBytes(trashed->info);
+        os::TrashedFile again;
+        EXPECT_EQ(trash().moveToTrash(trashed->file, again), os::TrashRefused::AlreadyInTrash);
+        EXPECT_TRUE(fs::exists(trashed->file));
+        EXPECT_EQ(fileBytes(trashed->info), info);
+        EXPECT_EQ(entries(fs::path(trashed->info).parent_path().string()).size(), 1u);
+    }
+}
+
+// The views' trash forgets a move that can never come back, so that the next undo
+// reaches the one before it; the sweep of orphans runs beside the moves.
+TEST_F(TrashTest, undoPassesMovesThatCanNeverComeBack)
+{
+    os::DesktopTrash desk(trash());
+    const std::string a = picture(root() + "/pics/a.jpg");
+    const std::string b = picture(root() + "/pics/b.jpg");
+    ASSERT_TRUE(desk.moveToTrash(a).done());
+    ASSERT_TRUE(desk.moveToTrash(b).done());
+    fs::remove(homeTrash() + "/files/b.jpg");   // the trash emptied of it
+    EXPECT_EQ(desk.putBack().refusal, core::TrashRefusal::NotInTrash);
+    const core::TrashOutcome back = desk.putBack();
+    EXPECT_TRUE(back.done());
+    EXPECT_EQ(back.path, a);
+    EXPECT_EQ(desk.putBack().refusal, core::TrashRefusal::NothingToPutBack);
+
+    // b's information file is an orphan now, removed once old enough.
+    struct stat written {};
+    ASSERT_EQ(::stat((homeTrash() + "/info/b.jpg.trashinfo").c_str(), &written), 0);
+    m_now = written.st_mtime + os::TrashOrphanAge;
+    desk.waitForSweep();
+    ASSERT_TRUE(desk.moveToTrash(picture(root() + "/pics/c.jpg")).done());
+    desk.waitForSweep();
+    EXPECT_EQ(entries(homeTrash() + "/info"), std::vector<std::string>{"c.jpg.trashinfo"});
 }
 
 } // namespace

@@ -138,27 +138,35 @@ void noteAllocation(const volatile void *, std::size_t size)
 }
 void noteFree(const volatile void *) {}
 
-TEST_F(KeptPictureTest, PictureClaimedBeyondTheFileIsRefusedBeforeAnythingIsAllocated)
+// The kept file rewritten to claim side x side pixels of four bytes while it holds
+// `held` bytes of them, unwritten ones sparse; its new length.
+qint64 claim(const std::string &path, std::int32_t side, qint64 held, qint64 headerAndName)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadWrite))
+        return -1;
+    QByteArray bytes = file.read(headerAndName);
+    std::memcpy(bytes.data() + WidthAt, &side, sizeof side);
+    std::memcpy(bytes.data() + HeightAt, &side, sizeof side);
+    if (!file.resize(0) || !file.seek(0) || file.write(bytes) != bytes.size() || !file.resize(headerAndName + held))
+        return -1;
+    return headerAndName + held;
+}
+
+TEST_F(KeptPictureTest, ForgedClaimsAreRefusedBeforeAnythingIsAllocated)
 {
     static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree) != 0;
     ASSERT_TRUE(hooked);
-    ASSERT_TRUE(imaging::writeKeptPicture(m_path, kept(QImage::Format_RGB32)));
-    QFile file(QString::fromStdString(m_path));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.read(WidthAt + 16 + qint64(m_picture.size()));   // the header and the name
-    // 8192 x 8192 pixels of four bytes claimed, one byte a row held.
-    const std::int32_t side = 8192;
-    std::memcpy(bytes.data() + WidthAt, &side, sizeof side);
-    std::memcpy(bytes.data() + HeightAt, &side, sizeof side);
-    bytes.append(QByteArray(side, '\0'));
-    ASSERT_TRUE(file.resize(0));
-    file.seek(0);
-    file.write(bytes);
-    file.close();
-
-    largestAllocation = 0;
-    EXPECT_FALSE(read());
-    EXPECT_LT(largestAllocation.load(), std::size_t(bytes.size()));
+    const qint64 headerAndName = WidthAt + 16 + qint64(m_picture.size());
+    // 8192 x 8192 claimed with one byte a row held; then 32768 x 32768, every row held
+    // as a sparse file holds them at no cost, beyond what a decoded picture may take.
+    for (const auto &[side, held] : {std::pair<std::int32_t, qint64>{8192, 8192}, {32768, 32768LL * 32768 * 4}}) {
+        ASSERT_TRUE(imaging::writeKeptPicture(m_path, kept(QImage::Format_RGB32)));
+        ASSERT_GT(claim(m_path, side, held, headerAndName), 0);
+        largestAllocation = 0;
+        EXPECT_FALSE(read()) << side;
+        EXPECT_LT(largestAllocation.load(), std::size_t(headerAndName + 8192)) << side;
+    }
 }
 #endif
 
