@@ -9,7 +9,7 @@ using core::Key;
 using core::Modifiers;
 using core::MouseButton;
 
-constexpr std::optional<Modifiers> Anything;   // whatever modifiers are held
+constexpr std::optional<Modifiers> Anything = std::nullopt;   // whatever modifiers are held
 constexpr Modifiers Alone = Modifiers::None;
 
 const Binding table[] = {

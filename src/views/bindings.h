@@ -34,7 +34,8 @@ enum class WheelTurn { TowardsUser, AwayFromUser };
 // the wheel there.
 using Trigger = std::variant<core::Key, core::MouseButton, WheelTurn>;
 
-// Where an input arrives.
+// Where an input arrives. A further state of the view that changes what its keys do
+// (a zoomed picture) joins here, with a When that asks for it.
 struct Context {
     engine::ViewKind view = engine::ViewKind::Windowed;
     core::DisplayMode mode = core::DisplayMode::B;
