@@ -30,8 +30,8 @@ enum class Para {
 };
 
 // What StepList takes: the mouse button whose press steps, left forward, right back.
-inline constexpr int StepForward = LeftButton;
-inline constexpr int StepBack = RightButton;
+inline constexpr MouseButton StepForward = MouseButton::Left;
+inline constexpr MouseButton StepBack = MouseButton::Right;
 
 // The windowed view's load phase, LoadState.
 enum class LoadPhase {

@@ -4,40 +4,37 @@
 #include <string>
 #include <vector>
 
-// Input events as the logic sees them: positions in twips, button and shift codes as numbers.
+// Input events as the logic sees them: positions in twips; keys, buttons and modifiers
+// by name.
 
 namespace core {
 
-enum MouseButton { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
-enum ShiftState { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
-enum KeyCode {
-    KeyEscape = 27,
-    KeySpace = 32,
-    KeyPageUp = 33,
-    KeyPageDown = 34,
-    KeyEnd = 35,
-    KeyHome = 36,
-    KeyLeft = 37,
-    KeyUp = 38,
-    KeyRight = 39,
-    KeyDown = 40,
-    KeyDelete = 46,
-    KeyQ = 81,
-    KeyZ = 90,
-    KeyF11 = 122,
-};
+// The mouse buttons, by the numbers a press reports (1 left, 2 right, 4 middle).
+enum class MouseButton { None = 0, Left = 1, Right = 2, Middle = 4 };
+
+// The modifier keys held with an input, as a set of bits (1 Shift, 2 Ctrl, 4 Alt).
+enum class Modifiers { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
+
+constexpr Modifiers operator|(Modifiers a, Modifiers b)
+{
+    return Modifiers(int(a) | int(b));
+}
+
+// The keys the program gives a meaning; every other key is Other and goes on to the
+// focused control.
+enum class Key { Other, Space, PageUp, PageDown, End, Home, Left, Up, Right, Down, Delete, Escape, F11, Q, Z };
 
 struct MouseEvent {
-    int button = 0;   // MouseButton of the press or release, 0 for a move
-    int shift = 0;    // ShiftState bits
+    MouseButton button = MouseButton::None;   // of the press or release; None for a move
+    Modifiers modifiers = Modifiers::None;
     double x = 0.0;   // twips, relative to the control that reports it
     double y = 0.0;
 };
 
-// A key press seen before the focused control; setting keyCode to 0 consumes it.
+// A key press seen before the focused control.
 struct KeyEvent {
-    int keyCode = 0;
-    int shift = 0;
+    Key key = Key::Other;
+    Modifiers modifiers = Modifiers::None;
     bool repeat = false;   // sent again by the keyboard while the key is held
 };
 
@@ -45,13 +42,15 @@ struct KeyEvent {
 // towards the user.
 struct WheelEvent {
     int notches = 0;
+    Modifiers modifiers = Modifiers::None;
 };
 
 // Full local paths of the dropped items, in the order the drop source gives them.
 using DropPaths = std::vector<std::string>;
 
 using MouseHandler = std::function<void(const MouseEvent &)>;
-using KeyHandler = std::function<void(KeyEvent &)>;
+// True when the handler took the key: it then goes no further.
+using KeyHandler = std::function<bool(const KeyEvent &)>;
 using DropHandler = std::function<void(const DropPaths &)>;
 using WheelHandler = std::function<void(const WheelEvent &)>;
 using Handler = std::function<void()>;

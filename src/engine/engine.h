@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/codes.h"
+#include "engine/scroll.h"
 #include "engine/sharedstate.h"
 #include "engine/viewpolicy.h"
 #include "engine/viewstate.h"
@@ -14,7 +15,7 @@ namespace settings { class SettingsFile; }
 
 namespace engine {
 
-// The browsing routines of one view: scans, slot ring, loaders, stepping keys and drops.
+// The browsing routines of one view: scans, slot ring, loaders, scrolling and drops.
 // Each view owns one instance; what differs between the views is its ViewPolicy.
 class Engine {
 public:
@@ -26,8 +27,10 @@ public:
     void ReScan();
     void Lapper(core::Para Para);
     // Button: the mouse button whose press steps, core::StepForward or core::StepBack.
-    void StepList(int Button);
-    void KeyDown(core::KeyEvent &key);
+    void StepList(core::MouseButton Button);
+    // Moves the picture on screen by ScrollSpeed, never past its edges: display mode C
+    // covers the view, and the arrow keys bring the overflow into view.
+    void Scroll(Arrow arrow);
     void DropOpen(const core::DropPaths &paths);
     // The fallback when a folder cannot be opened: the program's own folder becomes
     // path, the folder list and drive selector follow (flag set first), and it is scanned.
@@ -54,7 +57,7 @@ private:
     // A step or a redisplay that arrives while one is running is queued, not nested.
     class Display;
 
-    void stepOnce(int Button);
+    void stepOnce(core::MouseButton Button);
     void showSelection(core::Para Para);
     // A hint for decoding ahead after a display of that kind; it changes nothing shown.
     void hintReadAhead(core::Para Para);

@@ -1,7 +1,5 @@
 #include "engine/scroll.h"
 
-#include "core/events.h"
-
 namespace engine {
 
 // One axis: offset of the slot's near edge, how far its far edge reaches past the view.
@@ -24,15 +22,14 @@ static double towardNearEdge(double offset, double speed)
     return offset;
 }
 
-SlotOffset scrollSlot(int keyCode, SlotOffset at, double slotW, double slotH, Viewport view,
+SlotOffset scrollSlot(Arrow arrow, SlotOffset at, double slotW, double slotH, Viewport view,
                       double speed)
 {
-    switch (keyCode) {
-    case core::KeyDown: at.top = towardFarEdge(at.top, slotH, view.height, speed); break;
-    case core::KeyUp: at.top = towardNearEdge(at.top, speed); break;
-    case core::KeyRight: at.left = towardFarEdge(at.left, slotW, view.width, speed); break;
-    case core::KeyLeft: at.left = towardNearEdge(at.left, speed); break;
-    default: break;
+    switch (arrow) {
+    case Arrow::Down: at.top = towardFarEdge(at.top, slotH, view.height, speed); break;
+    case Arrow::Up: at.top = towardNearEdge(at.top, speed); break;
+    case Arrow::Right: at.left = towardFarEdge(at.left, slotW, view.width, speed); break;
+    case Arrow::Left: at.left = towardNearEdge(at.left, speed); break;
     }
     return at;
 }

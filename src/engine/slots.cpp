@@ -38,7 +38,8 @@ int indexOf(const core::ImageList &list, const std::string &name)
 
 } // namespace
 
-// Marks a display as running; when the outermost one ends, what was queued meanwhile runs.
+// Marks a display as running; when it ends, what was queued meanwhile runs. Displays never
+// nest: a step or a redisplay asked for while one runs is queued (Lapper, StepList).
 class Engine::Display {
 public:
     explicit Display(Engine &e) : m_e(e) { m_e.m_running = true; }
@@ -75,7 +76,7 @@ void Engine::Lapper(core::Para Para)
     showSelection(Para);
 }
 
-void Engine::StepList(int Button)
+void Engine::StepList(core::MouseButton Button)
 {
     if (Button != core::StepForward && Button != core::StepBack)
         return;
@@ -87,7 +88,7 @@ void Engine::StepList(int Button)
     stepOnce(Button);
 }
 
-void Engine::stepOnce(int Button)
+void Engine::stepOnce(core::MouseButton Button)
 {
     core::ImageList &list = *m_c.List1;
     if (Button == core::StepForward) {

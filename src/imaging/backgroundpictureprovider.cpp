@@ -206,21 +206,6 @@ void BackgroundPictureProvider::readAhead(ReadAheadContext context, const std::v
     dispatch();
 }
 
-void BackgroundPictureProvider::dispatch()
-{
-    // A delivery or a question asked of a box might ask anew: run once more after.
-    if (m_dispatching) {
-        m_dispatchAgain = true;
-        return;
-    }
-    m_dispatching = true;
-    do {
-        m_dispatchAgain = false;
-        dispatchOnce();
-    } while (m_dispatchAgain);
-    m_dispatching = false;
-    armPaintWait();
-}
 
 void BackgroundPictureProvider::tellSchedule()
 {
@@ -238,7 +223,9 @@ void BackgroundPictureProvider::tellSchedule()
     }
 }
 
-void BackgroundPictureProvider::dispatchOnce()
+// Nothing here delivers an answer, and the boxes' answers to the questions ask nothing
+// of the provider: a plan is never made inside another.
+void BackgroundPictureProvider::dispatch()
 {
     tellSchedule();
     const auto pinnedKey = [this](const PictureKey &key) { return pinned(key); };
@@ -263,6 +250,7 @@ void BackgroundPictureProvider::dispatchOnce()
         m_jobs[key].task->hold.set(false);
     for (const PictureKey &key : plan.started)
         m_workers.run(m_jobs[key].task);
+    armPaintWait();
 }
 
 void BackgroundPictureProvider::finished(const DecodeTaskPtr &task, QImage image)

@@ -83,8 +83,8 @@ private:
     // How a picture is made, chosen here alone: from the early picture when it
     // serves, else by the decoder. On a worker, or on the spot when none can answer.
     QImage decode(DecodeTask &task);
+    // Tells the schedule what the waiting boxes say, and does what its plan says.
     void dispatch();
-    void dispatchOnce();
     void tellSchedule();
     void finished(const DecodeTaskPtr &task, QImage image);
     void deliver(const PictureDelivery &to, bool onScreen, const QImage &image);
@@ -102,8 +102,6 @@ private:
     HeaderMemo m_headers;
     std::map<PictureKey, Job> m_jobs;   // one per work of the schedule
     int m_cacheHits = 0;
-    bool m_dispatching = false;
-    bool m_dispatchAgain = false;
     // Last, so that it is gone, its threads joined, before anything they answer to.
     DecodeWorkers m_workers;
 };

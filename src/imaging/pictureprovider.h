@@ -32,7 +32,8 @@ private:
 };
 
 // One request with what the asker can tell about it while it waits. The
-// questions are asked on the GUI thread only; an empty one counts as yes / no.
+// questions are asked on the GUI thread only, while the provider plans its work:
+// they ask nothing of the provider. An empty one counts as yes / no.
 struct PictureRequest {
     PictureSource source;
     QSize size;

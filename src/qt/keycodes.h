@@ -1,12 +1,10 @@
 #pragma once
 
-#include <Qt>
+#include "core/events.h"
 
 namespace qt {
 
-// Key codes as the key handling knows them: the virtual-key numbers of a US keyboard.
-// Punctuation gets the code of the key that types it, so that a typed '%' or '(' never
-// reads as an arrow key; what has no such number keeps its Qt code.
-int toKeyCode(int key, Qt::KeyboardModifiers modifiers);
+// The key as the logic names it; a key it has no name for is Other, whatever it types.
+core::Key toKey(int key);
 
 } // namespace qt

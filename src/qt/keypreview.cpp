@@ -41,12 +41,11 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto *press = static_cast<QKeyEvent *>(event);
     core::KeyEvent key;
-    key.keyCode = toKeyCode(press->key(), press->modifiers());
-    key.shift = toShiftState(press->modifiers());
+    key.key = toKey(press->key());
+    key.modifiers = toModifiers(press->modifiers());
     key.repeat = repeated(*press);
     const core::KeyHandler handler = m_handler;   // the handler may replace itself
-    handler(key);
-    return key.keyCode == 0;
+    return handler(key);
 }
 
 } // namespace qt

@@ -10,7 +10,7 @@ class QWidget;
 namespace qt {
 
 // Sees every key press meant for a window before its focused control does, and hands
-// it to the window's key handler; a key the handler consumes goes no further. Lives
+// it to the window's key handler; a key the handler takes goes no further. Lives
 // as long as the window, which owns it.
 class KeyPreview : public QObject {
 public:

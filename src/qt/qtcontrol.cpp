@@ -29,25 +29,25 @@ core::DropPaths localPaths(const QMimeData *data)
     return paths;
 }
 
-int toShiftState(Qt::KeyboardModifiers modifiers)
+core::Modifiers toModifiers(Qt::KeyboardModifiers modifiers)
 {
-    int shift = 0;
+    core::Modifiers held = core::Modifiers::None;
     if (modifiers & Qt::ShiftModifier)
-        shift |= core::ShiftKey;
+        held = held | core::Modifiers::Shift;
     if (modifiers & Qt::ControlModifier)
-        shift |= core::CtrlKey;
+        held = held | core::Modifiers::Ctrl;
     if (modifiers & Qt::AltModifier)
-        shift |= core::AltKey;
-    return shift;
+        held = held | core::Modifiers::Alt;
+    return held;
 }
 
-static int toButton(Qt::MouseButton button)
+static core::MouseButton toButton(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::LeftButton: return core::LeftButton;
-    case Qt::RightButton: return core::RightButton;
-    case Qt::MiddleButton: return core::MiddleButton;
-    default: return 0;
+    case Qt::LeftButton: return core::MouseButton::Left;
+    case Qt::RightButton: return core::MouseButton::Right;
+    case Qt::MiddleButton: return core::MouseButton::Middle;
+    default: return core::MouseButton::None;
     }
 }
 
@@ -55,7 +55,7 @@ core::MouseEvent toMouseEvent(const QMouseEvent *event, const core::ScreenMetric
 {
     core::MouseEvent m;
     m.button = toButton(event->button());
-    m.shift = toShiftState(event->modifiers());
+    m.modifiers = toModifiers(event->modifiers());
     m.x = toTwips(event->position().x(), screen.tppX, screen.pixelRatio);
     m.y = toTwips(event->position().y(), screen.tppY, screen.pixelRatio);
     return m;
@@ -81,6 +81,7 @@ bool ControlEvents::wheel(QWheelEvent *event)
     m_wheelTurned += turned;
     core::WheelEvent turn;
     turn.notches = m_wheelTurned / EighthsPerNotch;
+    turn.modifiers = toModifiers(event->modifiers());
     m_wheelTurned %= EighthsPerNotch;
     event->accept();
     if (turn.notches != 0) {

@@ -50,7 +50,7 @@ private:
 // Local file paths of a drag's data; empty when it carries none.
 core::DropPaths localPaths(const QMimeData *data);
 core::MouseEvent toMouseEvent(const QMouseEvent *event, const core::ScreenMetrics &screen);
-int toShiftState(Qt::KeyboardModifiers modifiers);
+core::Modifiers toModifiers(Qt::KeyboardModifiers modifiers);
 
 template <class Interface>
 class QtControl : public Interface {

@@ -83,28 +83,20 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
     wireSlot(m_c.Picture1);
     wireSlot(m_c.Picture3);
     wireSlot(m_c.Picture4);
-    form.onMouseDown = [this](const core::MouseEvent &e) {
-        m_notice->setVisible(false);
-        m_engine->StepList(e.button);
-    };
+    form.onMouseDown = [this](const core::MouseEvent &e) { take(e.button, e.modifiers); };
     form.onMouseMove = [this](const core::MouseEvent &e) { ShowPanels(roundEven(e.x)); };
     form.onWheel = [this](const core::WheelEvent &turn) { wheel(turn); };
-    form.onKeyDown = [this](core::KeyEvent &key) {
-        m_notice->setVisible(false);
-        m_engine->KeyDown(key);
-        if (key.keyCode != 0)
-            conventionalKey(key);
-    };
+    form.onKeyDown = [this](const core::KeyEvent &key) { return take(key.key, key.modifiers, key.repeat); };
     form.onClose = [this] { m_host.exitProgram(); };
 
     m_c.List1->onMouseUp = [this](const core::MouseEvent &e) {
-        if (e.button == core::LeftButton)
+        if (e.button == core::MouseButton::Left)
             m_engine->Lapper(core::Para::Redisplay);
-        else if (e.button == core::RightButton)
+        else if (e.button == core::MouseButton::Right)
             m_host.showMenu();
     };
     const core::MouseHandler menuOnRightPress = [this](const core::MouseEvent &e) {
-        if (e.button == core::RightButton)
+        if (e.button == core::MouseButton::Right)
             m_host.showMenu();
     };
     m_c.Command2->onMouseDown = menuOnRightPress;
@@ -116,10 +108,7 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
 
 void View::wireSlot(core::PictureBox *box)
 {
-    box->onMouseDown = [this](const core::MouseEvent &e) {
-        m_notice->setVisible(false);
-        m_engine->StepList(e.button);
-    };
+    box->onMouseDown = [this](const core::MouseEvent &e) { take(e.button, e.modifiers); };
     box->onWheel = [this](const core::WheelEvent &turn) { wheel(turn); };
     // The box reports its own coordinates; the zones are the form's.
     box->onMouseMove = [this, box](const core::MouseEvent &e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "views/bindings.h"
 #include "core/environment.h"
 #include "core/formwindow.h"
 #include "views/host.h"
@@ -82,9 +83,11 @@ protected:
 
 private:
     void wireSlot(core::PictureBox *box);
-    // The keys and the wheel a desktop adds, for what the key handling passes on unused.
-    void conventionalKey(core::KeyEvent &key);
-    void wheel(const core::WheelEvent &turn);
+    // Runs the command the binding table gives an input here and now; false when no
+    // binding takes it.
+    bool take(const Trigger &trigger, core::Modifiers modifiers, bool repeat = false);
+    void wheel(const core::WheelEvent &turn);   // one input per notch
+    void run(Command command);
     bool panelControlHasFocus() const;
     // Makes the folder list's current entry path and rescans, unless it is path already.
     void followFolderList();

@@ -56,9 +56,7 @@ TEST_F(NullBackendApp, StartsStepsAndSavesWithoutAWindowSystem)
     EXPECT_TRUE(m_form2->ModeB->checked());
     EXPECT_EQ(window.caption(), std::string(texts::ExeName) + " " + m_program + " -a.jpg-");
 
-    core::KeyEvent space{core::KeySpace, 0};
-    window.onKeyDown(space);
-    EXPECT_EQ(space.keyCode, 0);
+    EXPECT_TRUE(window.onKeyDown({core::Key::Space}));
     EXPECT_EQ(window.caption(), std::string(texts::ExeName) + " " + m_program + " -b.jpg-");
 
     m_form2->exitProgram();
@@ -69,12 +67,10 @@ TEST_F(NullBackendApp, StartsStepsAndSavesWithoutAWindowSystem)
     EXPECT_EQ(m_settings->readLastImage(), "b.jpg");
 }
 
-// A key press as the window's key preview hands it over; true when it was consumed.
-bool press(core::FormWindow &window, int keyCode, int shift = 0)
+// A key press as the window's key preview hands it over; true when it was taken.
+bool press(core::FormWindow &window, core::Key key, core::Modifiers modifiers = core::Modifiers::None)
 {
-    core::KeyEvent key{keyCode, shift};
-    window.onKeyDown(key);
-    return key.keyCode == 0;
+    return window.onKeyDown({key, modifiers});
 }
 
 TEST_F(NullBackendApp, F11AndEscapeSwitchViewsAsTheWindowStyleItemsDo)
@@ -82,10 +78,10 @@ TEST_F(NullBackendApp, F11AndEscapeSwitchViewsAsTheWindowStyleItemsDo)
     m_form2->start();
     core::FormWindow &windowed = m_form2->form3()->window();
     // Escape belongs to the full-screen view only.
-    EXPECT_FALSE(press(windowed, core::KeyEscape));
+    EXPECT_FALSE(press(windowed, core::Key::Escape));
     EXPECT_EQ(m_form2->form1(), nullptr);
 
-    EXPECT_TRUE(press(windowed, core::KeyF11));
+    EXPECT_TRUE(press(windowed, core::Key::F11));
     ASSERT_NE(m_form2->form1(), nullptr);
     core::FormWindow &full = m_form2->form1()->window();
     EXPECT_EQ(m_form2->shared().VisibleForm, core::FormId::FullScreen);
@@ -94,17 +90,17 @@ TEST_F(NullBackendApp, F11AndEscapeSwitchViewsAsTheWindowStyleItemsDo)
     EXPECT_TRUE(full.visible());
     EXPECT_FALSE(windowed.visible());
 
-    EXPECT_TRUE(press(full, core::KeyEscape));
+    EXPECT_TRUE(press(full, core::Key::Escape));
     EXPECT_EQ(m_form2->shared().VisibleForm, core::FormId::Windowed);
     EXPECT_TRUE(m_form2->WindowMode->checked());
     EXPECT_TRUE(windowed.visible());
     EXPECT_FALSE(full.visible());
 
-    EXPECT_TRUE(press(windowed, core::KeyF11));
-    EXPECT_TRUE(press(full, core::KeyF11));
+    EXPECT_TRUE(press(windowed, core::Key::F11));
+    EXPECT_TRUE(press(full, core::Key::F11));
     EXPECT_EQ(m_form2->shared().VisibleForm, core::FormId::Windowed);
     // With a modifier they are left alone.
-    EXPECT_FALSE(press(windowed, core::KeyF11, core::ShiftKey));
+    EXPECT_FALSE(press(windowed, core::Key::F11, core::Modifiers::Shift));
     EXPECT_EQ(m_form2->shared().VisibleForm, core::FormId::Windowed);
     EXPECT_EQ(m_ends, 0);
 }
@@ -113,13 +109,13 @@ TEST_F(NullBackendApp, CtrlQSavesAndEndsAsTheExitButtonDoes)
 {
     m_form2->start();
     core::FormWindow &windowed = m_form2->form3()->window();
-    EXPECT_FALSE(press(windowed, core::KeyQ));
-    EXPECT_FALSE(press(windowed, core::KeyQ, core::CtrlKey | core::ShiftKey));
+    EXPECT_FALSE(press(windowed, core::Key::Q));
+    EXPECT_FALSE(press(windowed, core::Key::Q, core::Modifiers::Ctrl | core::Modifiers::Shift));
     EXPECT_EQ(m_ends, 0);
-    ASSERT_TRUE(press(windowed, core::KeyF11));
+    ASSERT_TRUE(press(windowed, core::Key::F11));
     core::FormWindow &full = m_form2->form1()->window();
-    ASSERT_TRUE(press(full, core::KeySpace));
-    EXPECT_TRUE(press(full, core::KeyQ, core::CtrlKey));
+    ASSERT_TRUE(press(full, core::Key::Space));
+    EXPECT_TRUE(press(full, core::Key::Q, core::Modifiers::Ctrl));
     EXPECT_EQ(m_ends, 1);
     EXPECT_EQ(m_settings->readWindowStyle(), texts::FullScreenMode);
     EXPECT_EQ(m_settings->readLastFolder(""), m_program);

@@ -113,7 +113,7 @@ TEST_F(Ring, OneEntryFillsNoNeighbour)
 TEST_F(Ring, MiddleButtonDoesNothing)
 {
     start(3);
-    rig.engine->StepList(4);
+    rig.engine->StepList(core::MouseButton::Middle);
     EXPECT_EQ(rig.list.listIndex(), 0);
 }
 
@@ -166,8 +166,7 @@ TEST_F(Ring, ModeCScrollOffsetSurvivesAStepAwayAndBack)
 {
     rig.shared.HyouziMode = core::DisplayMode::C;
     start(3);
-    core::KeyEvent down{core::KeyDown, 0};
-    rig.engine->KeyDown(down);
+    rig.engine->Scroll(engine::Arrow::Down);
     const double scrolled = rig.state.NowPic->top();
     EXPECT_DOUBLE_EQ(scrolled, -375 - 150);
     rig.engine->StepList(core::StepForward);
@@ -269,7 +268,7 @@ TEST_F(Ring, AStepShowsTheNewSlotBeforeItStartsThePrefetch)
         seen.push_back({file, rig.now(), rig.state.NowPic->visible(), visibleSlots(), rig.yields});
     };
     const struct {
-        int Button;
+        core::MouseButton Button;
         const char *shown, *prefetched;
     } steps[] = {{core::StepForward, "p3.jpg", "/f/p4.jpg"}, {core::StepBack, "p2.jpg", "/f/p1.jpg"}};
     for (const auto &step : steps) {
@@ -292,9 +291,9 @@ TEST_F(Ring, InputQueuedAroundARescanThatFindsNothingShowsNothing)
 {
     const struct {
         const char *name;
-        std::vector<int> before;   // steps pressed before the rescan
+        std::vector<core::MouseButton> before;   // steps pressed before the rescan
         bool redisplayBefore;
-        std::vector<int> after;    // steps pressed after it
+        std::vector<core::MouseButton> after;    // steps pressed after it
     } cases[] = {
         {"two steps after", {}, false, {core::StepForward, core::StepForward}},
         {"steps back after", {}, false, {core::StepBack, core::StepBack, core::StepBack}},
@@ -314,14 +313,14 @@ TEST_F(Ring, InputQueuedAroundARescanThatFindsNothingShowsNothing)
         r.onYield = [&] {
             if (!std::exchange(once, false))
                 return;
-            for (int b : c.before)
+            for (core::MouseButton b : c.before)
                 r.engine->StepList(b);
             if (c.redisplayBefore)
                 r.engine->Lapper(core::Para::Redisplay);
             r.shared.path = "/e";
             r.engine->ReScan();
             loadsAfterRescan = r.decoder.loads;
-            for (int b : c.after)
+            for (core::MouseButton b : c.after)
                 r.engine->StepList(b);
         };
         r.engine->StepList(core::StepForward);

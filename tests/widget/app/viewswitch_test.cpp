@@ -311,8 +311,7 @@ TEST_P(LaterSwitch, PlaceAndPanelsStayWithTheirViewAndScrollingIsNotCarried)
     views::View &first = current();
     first.ShowPanels(0);   // the left panel
     const double placedLeft = first.state().NowPic->left();
-    core::KeyEvent key{core::KeyLeft, 0};
-    first.browser().KeyDown(key);
+    ASSERT_TRUE(first.window().onKeyDown({core::Key::Left}));
     ASSERT_NE(first.state().NowPic->left(), placedLeft);
 
     switchView();

@@ -266,7 +266,7 @@ TEST_F(FolderListMouse, RightButtonReachesTheHandlerWithoutMovingTheHighlight)
     QTest::mousePress(widget()->viewport(), Qt::RightButton, Qt::NoModifier, at);
     QTest::mouseRelease(widget()->viewport(), Qt::RightButton, Qt::NoModifier, at);
     ASSERT_EQ(presses.size(), 1u);
-    EXPECT_EQ(presses[0].button, core::RightButton);
+    EXPECT_EQ(presses[0].button, core::MouseButton::Right);
     EXPECT_DOUBLE_EQ(presses[0].x, at.x() * 15.0);
     EXPECT_DOUBLE_EQ(presses[0].y, at.y() * 15.0);
     EXPECT_EQ(m_list->listIndex(), -1);

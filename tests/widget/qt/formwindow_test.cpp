@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,17 +85,16 @@ TEST_F(FormWindowTest, SpaceIsPreviewedAndConsumedBeforeTheFocusedList)
     QListWidget *list = m_folders->listWidget();
     KeySpy spy(list);
     std::vector<KeyEvent> seen;
-    form->onKeyDown = [&](KeyEvent &key) {
+    form->onKeyDown = [&](const KeyEvent &key) {
         seen.push_back(key);
-        if (key.keyCode == core::KeySpace)
-            key.keyCode = 0;
+        return key.key == core::Key::Space;
     };
-    // The Shift key goes down first, is previewed as a key of its own and not consumed.
+    // The Shift key goes down first, is previewed as a key of its own and not taken.
     QTest::keyClick(list, Qt::Key_Space, Qt::ShiftModifier);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].keyCode, 16);
-    EXPECT_EQ(seen[1].keyCode, 32);
-    EXPECT_EQ(seen[1].shift, core::ShiftKey);
+    EXPECT_EQ(seen[0].key, core::Key::Other);
+    EXPECT_EQ(seen[1].key, core::Key::Space);
+    EXPECT_EQ(seen[1].modifiers, core::Modifiers::Shift);
     EXPECT_EQ(spy.presses, 1);   // the Shift key
     EXPECT_EQ(m_folders->listIndex(), -1);
 }
@@ -104,10 +104,13 @@ TEST_F(FormWindowTest, UnconsumedArrowReachesTheFocusedList)
     auto form = shownFormWithFocusedList();
     QListWidget *list = m_folders->listWidget();
     KeySpy spy(list);
-    std::vector<int> seen;
-    form->onKeyDown = [&](KeyEvent &key) { seen.push_back(key.keyCode); };
+    std::vector<core::Key> seen;
+    form->onKeyDown = [&](const KeyEvent &key) {
+        seen.push_back(key.key);
+        return false;
+    };
     QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_EQ(seen, std::vector<int>{core::KeyDown});
+    EXPECT_EQ(seen, std::vector<core::Key>{core::Key::Down});
     EXPECT_EQ(spy.presses, 1);
     EXPECT_EQ(m_folders->listIndex(), 0);   // the highlight moved to the first subfolder
 }
@@ -125,7 +128,10 @@ TEST_F(FormWindowTest, KeyIgnoredByTheFocusedControlIsPreviewedOnce)
     auto form = shownFormWithFocusedList();
     m_button->setFocus();
     int calls = 0;
-    form->onKeyDown = [&](KeyEvent &) { ++calls; };
+    form->onKeyDown = [&](const KeyEvent &) {
+        ++calls;
+        return false;
+    };
     // A push button ignores letters; the press then travels on to the form itself.
     QTest::keyClick(m_button->button(), Qt::Key_X);
     EXPECT_EQ(calls, 1);
@@ -135,14 +141,14 @@ TEST_F(FormWindowTest, KeysThroughTheWindowSystemArePreviewed)
 {
     auto form = shownFormWithFocusedList();
     KeySpy spy(m_folders->listWidget());
-    std::vector<int> seen;
-    form->onKeyDown = [&](KeyEvent &key) {
-        seen.push_back(key.keyCode);
-        key.keyCode = 0;
+    std::vector<core::Key> seen;
+    form->onKeyDown = [&](const KeyEvent &key) {
+        seen.push_back(key.key);
+        return true;
     };
     QTest::keyClick(form->widget()->windowHandle(), Qt::Key_Space);
     QTest::keyClick(form->widget()->windowHandle(), Qt::Key_Right);
-    EXPECT_EQ(seen, (std::vector<int>{core::KeySpace, core::KeyRight}));
+    EXPECT_EQ(seen, (std::vector<core::Key>{core::Key::Space, core::Key::Right}));
     EXPECT_EQ(spy.presses, 0);
 }
 
@@ -153,9 +159,9 @@ TEST_F(FormWindowTest, RepeatsOfAHeldKeyAreToldFromPresses)
 {
     auto form = shownFormWithFocusedList();
     std::vector<bool> repeats;
-    form->onKeyDown = [&](KeyEvent &key) {
+    form->onKeyDown = [&](const KeyEvent &key) {
         repeats.push_back(key.repeat);
-        key.keyCode = 0;
+        return true;
     };
     QWidget *target = m_folders->listWidget();
     const auto send = [&](QEvent::Type type, quint64 at, bool autoRepeat = false) {
@@ -181,8 +187,14 @@ TEST_F(FormWindowTest, KeysOfAnotherFormAreNotPreviewedHere)
     other.show();
     int here = 0;
     int there = 0;
-    form->onKeyDown = [&](KeyEvent &) { ++here; };
-    other.onKeyDown = [&](KeyEvent &) { ++there; };
+    form->onKeyDown = [&](const KeyEvent &) {
+        ++here;
+        return false;
+    };
+    other.onKeyDown = [&](const KeyEvent &) {
+        ++there;
+        return false;
+    };
     otherButton->setFocus();
     QTest::keyClick(otherButton->button(), Qt::Key_Space);
     EXPECT_EQ(here, 0);
@@ -196,10 +208,10 @@ TEST_F(FormWindowTest, KeysOfAnotherFormAreNotPreviewedHere)
 
 struct KeyCase {
     const char *name;
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-    int keyCode;
-    int shift;
+    Qt::Key qtKey;
+    Qt::KeyboardModifiers qtModifiers;
+    core::Key key;
+    core::Modifiers modifiers;
 };
 
 std::ostream &operator<<(std::ostream &os, const KeyCase &c)
@@ -209,46 +221,55 @@ std::ostream &operator<<(std::ostream &os, const KeyCase &c)
 
 class KeyCodes : public FormWindowTest, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(KeyCodes, ReachTheHandlerAsCodeAndShiftState)
+TEST_P(KeyCodes, ReachTheHandlerAsKeyAndModifiers)
 {
     const KeyCase &c = GetParam();
     auto form = shownFormWithFocusedList();
-    KeyEvent seen;
-    seen.keyCode = -1;
-    form->onKeyDown = [&](KeyEvent &key) {
+    std::optional<KeyEvent> seen;
+    form->onKeyDown = [&](const KeyEvent &key) {
         seen = key;
-        key.keyCode = 0;
+        return true;
     };
-    QTest::keyClick(m_folders->listWidget(), c.key, c.modifiers);
-    EXPECT_EQ(seen.keyCode, c.keyCode);
-    EXPECT_EQ(seen.shift, c.shift);
+    QTest::keyClick(m_folders->listWidget(), c.qtKey, c.qtModifiers);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->key, c.key);
+    EXPECT_EQ(seen->modifiers, c.modifiers);
 }
 
+using core::Key;
+constexpr core::Modifiers None = core::Modifiers::None, Shift = core::Modifiers::Shift,
+                          Ctrl = core::Modifiers::Ctrl, Alt = core::Modifiers::Alt;
+
 const KeyCase keyCases[] = {
-    {"Space", Qt::Key_Space, Qt::NoModifier, 32, 0},
-    {"ShiftSpace", Qt::Key_Space, Qt::ShiftModifier, 32, 1},
-    {"CtrlShiftSpace", Qt::Key_Space, Qt::ShiftModifier | Qt::ControlModifier, 32, 3},
-    {"AltSpace", Qt::Key_Space, Qt::AltModifier, 32, 4},
-    {"Left", Qt::Key_Left, Qt::NoModifier, 37, 0},
-    {"Up", Qt::Key_Up, Qt::NoModifier, 38, 0},
-    {"Right", Qt::Key_Right, Qt::NoModifier, 39, 0},
-    {"Down", Qt::Key_Down, Qt::NoModifier, 40, 0},
-    {"KeypadLeft", Qt::Key_Left, Qt::KeypadModifier, 37, 0},
-    {"LetterA", Qt::Key_A, Qt::NoModifier, 'A', 0},
-    {"CtrlZ", Qt::Key_Z, Qt::ControlModifier, 'Z', 2},
-    {"Digit5", Qt::Key_5, Qt::NoModifier, '5', 0},
+    {"Space", Qt::Key_Space, Qt::NoModifier, Key::Space, None},
+    {"ShiftSpace", Qt::Key_Space, Qt::ShiftModifier, Key::Space, Shift},
+    {"CtrlShiftSpace", Qt::Key_Space, Qt::ShiftModifier | Qt::ControlModifier, Key::Space, Ctrl | Shift},
+    {"AltSpace", Qt::Key_Space, Qt::AltModifier, Key::Space, Alt},
+    {"Left", Qt::Key_Left, Qt::NoModifier, Key::Left, None},
+    {"Up", Qt::Key_Up, Qt::NoModifier, Key::Up, None},
+    {"Right", Qt::Key_Right, Qt::NoModifier, Key::Right, None},
+    {"Down", Qt::Key_Down, Qt::NoModifier, Key::Down, None},
+    {"KeypadLeft", Qt::Key_Left, Qt::KeypadModifier, Key::Left, None},
+    {"LetterA", Qt::Key_A, Qt::NoModifier, Key::Other, None},
+    {"CtrlZ", Qt::Key_Z, Qt::ControlModifier, Key::Z, Ctrl},
+    {"CtrlQ", Qt::Key_Q, Qt::ControlModifier, Key::Q, Ctrl},
+    {"Digit5", Qt::Key_5, Qt::NoModifier, Key::Other, None},
     // Typed punctuation whose character code would read as an arrow key.
-    {"Percent", Qt::Key_Percent, Qt::ShiftModifier, '5', 1},
-    {"Ampersand", Qt::Key_Ampersand, Qt::ShiftModifier, '7', 1},
-    {"Apostrophe", Qt::Key_Apostrophe, Qt::NoModifier, 222, 0},
-    {"ParenLeft", Qt::Key_ParenLeft, Qt::ShiftModifier, '9', 1},
-    {"Exclam", Qt::Key_Exclam, Qt::ShiftModifier, '1', 1},
-    {"Return", Qt::Key_Return, Qt::NoModifier, 13, 0},
-    {"Escape", Qt::Key_Escape, Qt::NoModifier, 27, 0},
-    {"Home", Qt::Key_Home, Qt::NoModifier, 36, 0},
-    {"PageDown", Qt::Key_PageDown, Qt::NoModifier, 34, 0},
-    {"F5", Qt::Key_F5, Qt::NoModifier, 116, 0},
-    {"Keypad8", Qt::Key_8, Qt::KeypadModifier, 104, 0},
+    {"Percent", Qt::Key_Percent, Qt::ShiftModifier, Key::Other, Shift},
+    {"Ampersand", Qt::Key_Ampersand, Qt::ShiftModifier, Key::Other, Shift},
+    {"Apostrophe", Qt::Key_Apostrophe, Qt::NoModifier, Key::Other, None},
+    {"ParenLeft", Qt::Key_ParenLeft, Qt::ShiftModifier, Key::Other, Shift},
+    {"Exclam", Qt::Key_Exclam, Qt::ShiftModifier, Key::Other, Shift},
+    {"Return", Qt::Key_Return, Qt::NoModifier, Key::Other, None},
+    {"Escape", Qt::Key_Escape, Qt::NoModifier, Key::Escape, None},
+    {"Home", Qt::Key_Home, Qt::NoModifier, Key::Home, None},
+    {"End", Qt::Key_End, Qt::NoModifier, Key::End, None},
+    {"PageUp", Qt::Key_PageUp, Qt::NoModifier, Key::PageUp, None},
+    {"PageDown", Qt::Key_PageDown, Qt::NoModifier, Key::PageDown, None},
+    {"Delete", Qt::Key_Delete, Qt::NoModifier, Key::Delete, None},
+    {"F11", Qt::Key_F11, Qt::NoModifier, Key::F11, None},
+    {"F5", Qt::Key_F5, Qt::NoModifier, Key::Other, None},
+    {"Keypad8", Qt::Key_8, Qt::KeypadModifier, Key::Other, None},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyCodes, ::testing::ValuesIn(keyCases),
@@ -608,8 +629,8 @@ TEST_F(FormWindowTest, MouseOverTheFormSurfaceReachesItsHandlersInTwips)
     QTest::mousePress(form.widget(), Qt::RightButton, Qt::ShiftModifier, QPoint(10, 20));
     QTest::mouseRelease(form.widget(), Qt::RightButton, Qt::ShiftModifier, QPoint(10, 20));
     ASSERT_EQ(downs.size(), 1u);
-    EXPECT_EQ(downs[0].button, core::RightButton);
-    EXPECT_EQ(downs[0].shift, core::ShiftKey);
+    EXPECT_EQ(downs[0].button, core::MouseButton::Right);
+    EXPECT_EQ(downs[0].modifiers, core::Modifiers::Shift);
     EXPECT_DOUBLE_EQ(downs[0].x, 150);
     EXPECT_DOUBLE_EQ(downs[0].y, 240);
 

@@ -204,11 +204,11 @@ TEST_F(ImageListTest, ClickSelectsAndReportsTheReleaseInTwips)
     EXPECT_EQ(m_list->listIndex(), 2);
     QTest::mouseClick(m_list->listView()->viewport(), Qt::RightButton, Qt::NoModifier, at);
     ASSERT_EQ(ups.size(), 2u);
-    EXPECT_EQ(ups[0].button, core::LeftButton);
-    EXPECT_EQ(ups[0].shift, core::ShiftKey);
+    EXPECT_EQ(ups[0].button, core::MouseButton::Left);
+    EXPECT_EQ(ups[0].modifiers, core::Modifiers::Shift);
     EXPECT_DOUBLE_EQ(ups[0].x, at.x() * m_screen.tppX);
     EXPECT_DOUBLE_EQ(ups[0].y, at.y() * m_screen.tppY);
-    EXPECT_EQ(ups[1].button, core::RightButton);
+    EXPECT_EQ(ups[1].button, core::MouseButton::Right);
 }
 
 TEST_F(ImageListTest, ArrowKeysMoveTheSelectionLikeAList)

@@ -405,7 +405,7 @@ TEST_F(PictureBoxTest, ReportsMousePressAndMoveInTwips)
     QTest::mouseRelease(m_box->widget(), Qt::RightButton, Qt::NoModifier, QPoint(30, 40));
     QTest::mouseMove(m_box->widget(), QPoint(50, 60));
     ASSERT_EQ(downs.size(), 1u);
-    EXPECT_EQ(downs[0].button, core::RightButton);
+    EXPECT_EQ(downs[0].button, core::MouseButton::Right);
     EXPECT_DOUBLE_EQ(downs[0].x, 30 * 15.0);
     EXPECT_DOUBLE_EQ(downs[0].y, 40 * 15.0);
     QTRY_VERIFY(!moves.empty());
