@@ -8,7 +8,7 @@
 #include "qt/qtformwindow.h"
 #include "qt/qtpopupmenu.h"
 #include "qt/tunables.h"
-#include "qt/x11displayprofile.h"
+#include "qt/windowplatform.h"
 #include "system/configfolder.h"
 #include "system/desktoptrash.h"
 #include "system/mounts.h"
@@ -68,7 +68,7 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture)
     const long long cacheBytes = CachedScreens * CachedBytesPerPixel * screen.widthPx * screen.heightPx;
     // Pictures come in the monitor's colours when the display says what they are, else in sRGB.
     std::shared_ptr<const imaging::ColourTransforms> colours;
-    if (const imaging::IccProfile monitor = displayProfile(); !monitor.empty())
+    if (const imaging::IccProfile monitor = windowPlatform().displayProfile(); !monitor.empty())
         colours = std::make_shared<const imaging::ColourTransforms>(monitor);
     auto pictures = std::make_shared<imaging::BackgroundPictureProvider>(
         imaging::BackgroundPictureProvider::defaultWorkers(), cacheBytes,
