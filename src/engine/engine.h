@@ -5,6 +5,7 @@
 #include "engine/viewpolicy.h"
 #include "engine/viewstate.h"
 #include "core/events.h"
+#include "core/filesystem.h"
 #include "core/twips.h"
 
 #include <functional>
@@ -20,7 +21,7 @@ class Engine {
 public:
     Engine(SharedState &shared, ViewState &state, ViewControls controls, ViewPolicy policy,
            const settings::SettingsFile &settings, const core::ScreenMetrics &screen,
-           std::string programFolder, std::function<void()> yield);
+           const core::FileSystem &files, std::string programFolder, std::function<void()> yield);
 
     void FirstScan();
     void ReScan();
@@ -82,6 +83,7 @@ private:
     ViewPolicy m_policy;
     const settings::SettingsFile &m_settings;
     const core::ScreenMetrics &m_screen;
+    const core::FileSystem &m_files;
     std::string m_programFolder;
     std::function<void()> m_yield;
 

@@ -13,6 +13,7 @@
 #include "system/desktoptrash.h"
 #include "system/mounts.h"
 #include "system/processfolders.h"
+#include "system/systemfilesystem.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -77,10 +78,11 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture)
     // The picture on screen at exit is kept among the user's cached files.
     if (const std::string cache = os::userCacheFolder(); !cache.empty())
         pictures->keepShownPictureIn(cache + "/" + texts::CommandName);
+    auto files = std::make_shared<os::SystemFileSystem>();
     if (firstPicture)
-        pictures->prepare(firstPicture(programFolder), QSize(screen.widthPx, screen.heightPx));
+        pictures->prepare(firstPicture(programFolder, *files), QSize(screen.widthPx, screen.heightPx));
     core::Environment env(screen, os::systemDrives(), programFolder,
-                          std::make_shared<QtBackend>(std::move(pictures), true));
+                          std::make_shared<QtBackend>(std::move(pictures), true), std::move(files));
     env.setTrash(std::make_shared<os::DesktopTrash>(
         os::Trash(os::homeTrashFolder(), os::systemDrives(), [] { return std::time(nullptr); })));
     return env;
