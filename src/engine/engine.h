@@ -62,6 +62,11 @@ private:
     void runPending();
     void TurnForward();
     void TurnBack();
+    // The ring turned towards a side: the new NowPic shows and paints, then the new
+    // neighbour on that side is loaded.
+    void showTurned(core::Para towards);
+    // The picture beside the selection on that side into its slot, when there is one.
+    void loadNeighbour(core::Para side);
     void LoadNow(const std::string &name);
     void LoadPrev(const std::string &name);
     void LoadNext(const std::string &name);

@@ -4,6 +4,7 @@
 #include "imaging/backgroundpictureprovider.h"
 #include "imaging/colour.h"
 #include "imaging/pictureprovider.h"
+#include "imaging/tunables.h"
 #include "qt/devicepixels.h"
 #include "qt/qtformwindow.h"
 #include "qt/qtpopupmenu.h"
@@ -66,7 +67,7 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture)
     core::ScreenMetrics screen;
     if (const QScreen *primary = QGuiApplication::primaryScreen())
         screen = measureScreen(*primary);
-    const long long cacheBytes = CachedScreens * CachedBytesPerPixel * screen.widthPx * screen.heightPx;
+    const long long cacheBytes = CachedScreens * imaging::WidePixelBytes * screen.widthPx * screen.heightPx;
     // Pictures come in the monitor's colours when the display says what they are, else in sRGB.
     std::shared_ptr<const imaging::ColourTransforms> colours;
     if (const imaging::IccProfile monitor = windowPlatform().displayProfile(); !monitor.empty())
@@ -81,10 +82,12 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture)
     auto files = std::make_shared<os::SystemFileSystem>();
     if (firstPicture)
         pictures->prepare(firstPicture(programFolder, *files), QSize(screen.widthPx, screen.heightPx));
-    core::Environment env(screen, os::systemDrives(), programFolder,
-                          std::make_shared<QtBackend>(std::move(pictures), true), std::move(files));
+    // The views and the trash see the same drives, read once.
+    const core::DriveTable drives = os::systemDrives();
+    core::Environment env(screen, drives, programFolder, std::make_shared<QtBackend>(std::move(pictures), true),
+                          std::move(files));
     env.setTrash(std::make_shared<os::DesktopTrash>(
-        os::Trash(os::homeTrashFolder(), os::systemDrives(), [] { return std::time(nullptr); })));
+        os::Trash(os::homeTrashFolder(), drives, [] { return std::time(nullptr); })));
     return env;
 }
 
