@@ -11,11 +11,8 @@ namespace {
 // stacking of windows, which those platforms decline aloud at every call to raise one.
 class PlainPlatform final : public WindowPlatform {
 public:
-    bool placeKnown() const override { return true; }
     void prepareFullScreen(QWidget *) const override {}
-    void prepareBackingStore(QWidget *) const override {}
     void bringToFront(QWidget *window) const override { window->activateWindow(); }
-    imaging::IccProfile displayProfile() const override { return {}; }
 };
 
 const WindowPlatform &platformNamed(const QString &name)
@@ -30,6 +27,12 @@ const WindowPlatform &platformNamed(const QString &name)
 }
 
 } // namespace
+
+void WindowPlatform::bringToFront(QWidget *window) const
+{
+    window->raise();
+    window->activateWindow();
+}
 
 const WindowPlatform &windowPlatform()
 {

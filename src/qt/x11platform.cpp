@@ -16,39 +16,33 @@ namespace {
 // store that is an image from the start.
 class X11Platform final : public WindowPlatform {
 public:
-    bool placeKnown() const override { return true; }
-
-    void prepareFullScreen(QWidget *window) const override
-    {
-        leaveOutOfTaskbar(window);
-        // Full screen to the window manager as well: docks and panels stay below the
-        // view, and the manager hands it the focus back when a window above it closes.
-        requestWindowStates(window, {"_NET_WM_STATE_FULLSCREEN"});
-    }
-
-    void prepareBackingStore(QWidget *window) const override
-    {
-        // Its pages get their memory in one call instead of a fault for each.
-        QBackingStore *store = window->backingStore();
-        if (!store)
-            return;
-        if (store->size() != window->size())
-            store->resize(window->size());
-        QPaintDevice *device = store->paintDevice();
-        if (!device || device->devType() != QInternal::Image)
-            return;
-        const QImage *image = static_cast<const QImage *>(device);
-        os::preparePages(const_cast<uchar *>(image->constBits()), std::size_t(image->sizeInBytes()));
-    }
-
-    void bringToFront(QWidget *window) const override
-    {
-        window->raise();
-        window->activateWindow();
-    }
-
+    void prepareFullScreen(QWidget *window) const override;
+    void prepareBackingStore(QWidget *window) const override;
     imaging::IccProfile displayProfile() const override { return x11DisplayProfile(); }
 };
+
+void X11Platform::prepareFullScreen(QWidget *window) const
+{
+    leaveOutOfTaskbar(window);
+    // Full screen to the window manager as well: docks and panels stay below the view,
+    // and the manager hands it the focus back when a window above it closes.
+    requestWindowStates(window, {"_NET_WM_STATE_FULLSCREEN"});
+}
+
+void X11Platform::prepareBackingStore(QWidget *window) const
+{
+    // Its pages get their memory in one call instead of a fault for each.
+    QBackingStore *store = window->backingStore();
+    if (!store)
+        return;
+    if (store->size() != window->size())
+        store->resize(window->size());
+    QPaintDevice *device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const QImage *image = static_cast<const QImage *>(device);
+    os::preparePages(const_cast<uchar *>(image->constBits()), std::size_t(image->sizeInBytes()));
+}
 
 } // namespace
 
