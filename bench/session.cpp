@@ -418,8 +418,9 @@ int runSession(int argc, char **argv, SessionKind kind)
     QApplication &app = *application;
     app.setQuitOnLastWindowClosed(false);
     const settings::SettingsFile settingsFile = settings::SettingsFile::inWorkingDirectory();
-    core::Environment env = qt::systemEnvironment([&settingsFile, &opened](const std::string &programFolder) {
-        return engine::firstPicture(settingsFile, programFolder, opened);
+    core::Environment env = qt::systemEnvironment([&settingsFile, &opened](const std::string &programFolder,
+                                                                    const core::FileSystem &files) {
+        return engine::firstPicture(settingsFile, programFolder, files, opened);
     });
     app::Form2 form2(env, settingsFile, [] {});
     const long long ready = nowNs();

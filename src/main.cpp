@@ -66,14 +66,15 @@ int main(int argc, char **argv)
     application->setQuitOnLastWindowClosed(false);
 
     const settings::SettingsFile settingsFile = app::settingsFileFor(line.desktop);
-    core::Environment env = qt::systemEnvironment([&settingsFile, &line](const std::string &programFolder) {
-        return engine::firstPicture(settingsFile, programFolder, line.path);
+    core::Environment env = qt::systemEnvironment([&settingsFile, &line](const std::string &programFolder,
+                                                                  const core::FileSystem &files) {
+        return engine::firstPicture(settingsFile, programFolder, files, line.path);
     });
     app::Form2 form2(env, settingsFile, os::endProgramNow);
     // A logout or a closed terminal ends the program as its Exit button does.
     const qt::ExitSignals exitSignals([&form2] { form2.exitProgram(); });
     form2.start();
     if (line.path && !form2.openPath(*line.path))
-        std::fprintf(stderr, "%s\n", app::notOpenedMessage(*line.path).c_str());
+        std::fprintf(stderr, "%s\n", app::notOpenedMessage(env.files(), *line.path).c_str());
     return application->exec();
 }

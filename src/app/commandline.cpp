@@ -3,7 +3,6 @@
 #include "core/folderpath.h"
 #include "core/texts.h"
 #include "engine/imagename.h"
-#include "system/fileattributes.h"
 
 namespace app {
 
@@ -60,13 +59,13 @@ std::string versionText()
     return std::string(texts::CommandName) + " " + PITORIKA_VERSION;
 }
 
-std::string notOpenedMessage(const std::string &path)
+std::string notOpenedMessage(const core::FileSystem &files, const std::string &path)
 {
-    const int attributes = os::fileAttributes(path);
+    const int attributes = files.attributes(path);
     const char *why = "not a folder or a picture (jpg, bmp, ico, gif)";
-    if (attributes == os::AttributeOther)
+    if (attributes == core::AttributeOther)
         why = "no such file or folder";
-    else if (attributes == os::AttributeDirectory || engine::IsImageName(path))
+    else if (attributes == core::AttributeDirectory || engine::IsImageName(path))
         why = "cannot be opened";
     return std::string(texts::CommandName) + ": " + path + ": " + why;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/filesystem.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,6 @@ std::string usageLine();
 std::string helpText();
 std::string versionText();
 // The line said on stderr when a path given could not be opened.
-std::string notOpenedMessage(const std::string &path);
+std::string notOpenedMessage(const core::FileSystem &files, const std::string &path);
 
 } // namespace app

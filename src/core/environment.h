@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/drivetable.h"
+#include "core/filesystem.h"
 #include "core/formwindow.h"
 #include "core/popupmenu.h"
 #include "core/trash.h"
@@ -11,7 +12,7 @@
 #include <string>
 
 // What the logic is given instead of asking the system: screen, drives, the program's
-// folder, and the window system that makes its windows and menus.
+// folder, the file system, and the window system that makes its windows and menus.
 
 namespace core {
 
@@ -34,7 +35,7 @@ public:
 class Environment {
 public:
     Environment(ScreenMetrics screen, DriveTable drives, std::string programFolder,
-                std::shared_ptr<Backend> backend);
+                std::shared_ptr<Backend> backend, std::shared_ptr<const FileSystem> files);
 
     const ScreenMetrics &screen() const { return m_screen; }
     // The window of the view moved to a screen measured otherwise; whoever holds
@@ -51,6 +52,7 @@ public:
     DriveTable &drives() { return m_drives; }
     const DriveTable &drives() const { return m_drives; }
     const std::string &programFolder() const { return m_programFolder; }
+    const FileSystem &files() const { return *m_files; }
     Backend &backend() const { return *m_backend; }
     // The desktop's trash, shared by the views, so that an undo reaches back across a
     // view switch. Nothing is moved until one is given.
@@ -72,6 +74,7 @@ private:
     DriveTable m_drives;
     std::string m_programFolder;
     std::shared_ptr<Backend> m_backend;
+    std::shared_ptr<const FileSystem> m_files;
     std::shared_ptr<Trash> m_trash = std::make_shared<NoTrash>();
 };
 

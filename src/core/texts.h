@@ -34,7 +34,7 @@ inline const char *displayMode(core::DisplayMode mode)
 
 inline constexpr const char *DefaultLastImage = "/////////*";
 
-// The program's name as the windowed view's caption shows it.
+// The product name: the full-screen view's title, the head of the window's caption.
 inline constexpr const char *ExeName = "ぴとりか";
 // The command's name: in its messages and as its folder among the user's configuration.
 inline constexpr const char *CommandName = "pitorika";
@@ -65,7 +65,6 @@ inline const char *pictureFault(core::PictureFault fault)
     default: return PictureDamaged;
     }
 }
-inline constexpr const char *Form1Caption = "Form1";
 
 inline constexpr const char *MenuConfig = "設定リスト";
 inline constexpr const char *MenuGazouMode = "画像表示モード";

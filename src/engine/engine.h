@@ -6,6 +6,7 @@
 #include "engine/viewpolicy.h"
 #include "engine/viewstate.h"
 #include "core/events.h"
+#include "core/filesystem.h"
 #include "core/twips.h"
 
 #include <functional>
@@ -21,7 +22,7 @@ class Engine {
 public:
     Engine(SharedState &shared, ViewState &state, ViewControls controls, ViewPolicy policy,
            const settings::SettingsFile &settings, const core::ScreenMetrics &screen,
-           std::string programFolder, std::function<void()> yield);
+           const core::FileSystem &files, std::string programFolder, std::function<void()> yield);
 
     void FirstScan();
     void ReScan();
@@ -64,6 +65,11 @@ private:
     void runPending();
     void TurnForward();
     void TurnBack();
+    // The ring turned towards a side: the new NowPic shows and paints, then the new
+    // neighbour on that side is loaded.
+    void showTurned(core::Para towards);
+    // The picture beside the selection on that side into its slot, when there is one.
+    void loadNeighbour(core::Para side);
     void LoadNow(const std::string &name);
     void LoadPrev(const std::string &name);
     void LoadNext(const std::string &name);
@@ -85,6 +91,7 @@ private:
     ViewPolicy m_policy;
     const settings::SettingsFile &m_settings;
     const core::ScreenMetrics &m_screen;
+    const core::FileSystem &m_files;
     std::string m_programFolder;
     std::function<void()> m_yield;
 

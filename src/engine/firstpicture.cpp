@@ -14,10 +14,10 @@ std::string rememberedPicture(const settings::SettingsFile &settings, const std:
 }
 
 std::string firstPicture(const settings::SettingsFile &settings, const std::string &programFolder,
-                         const std::optional<std::string> &given)
+                         const core::FileSystem &files, const std::optional<std::string> &given)
 {
     // What the start then opens as a drop of the path.
-    switch (given ? dropTarget(*given) : DropTarget::Nothing) {
+    switch (given ? dropTarget(files, *given) : DropTarget::Nothing) {
     case DropTarget::Folder:
         return std::string();
     case DropTarget::Picture:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/filesystem.h"
 #include "settings/settingsfile.h"
 
 #include <optional>
@@ -18,6 +19,6 @@ std::string rememberedPicture(const settings::SettingsFile &settings, const std:
 // picture only its listing will name, so "". Without a path, or with one that
 // cannot be opened, the remembered picture.
 std::string firstPicture(const settings::SettingsFile &settings, const std::string &programFolder,
-                         const std::optional<std::string> &given);
+                         const core::FileSystem &files, const std::optional<std::string> &given);
 
 } // namespace engine

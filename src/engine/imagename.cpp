@@ -1,7 +1,6 @@
 #include "engine/imagename.h"
 
 #include "core/pictureformat.h"
-#include "system/fileattributes.h"
 
 namespace engine {
 
@@ -10,12 +9,12 @@ bool IsImageName(const std::string &name)
     return core::formatOfName(name).has_value();
 }
 
-DropTarget dropTarget(const std::string &path)
+DropTarget dropTarget(const core::FileSystem &files, const std::string &path)
 {
-    const int attributes = os::fileAttributes(path);
-    if (attributes == os::AttributeDirectory)
+    const int attributes = files.attributes(path);
+    if (attributes == core::AttributeDirectory)
         return DropTarget::Folder;
-    if (attributes == os::AttributeFile && IsImageName(path))
+    if (attributes == core::AttributeFile && IsImageName(path))
         return DropTarget::Picture;
     return DropTarget::Nothing;
 }

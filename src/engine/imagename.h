@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/filesystem.h"
+
 #include <string>
 
 namespace engine {
@@ -10,6 +12,6 @@ bool IsImageName(const std::string &name);
 // What a dropped path opens, by its attributes and its name: a folder, a picture
 // in its folder, or nothing.
 enum class DropTarget { Folder, Picture, Nothing };
-DropTarget dropTarget(const std::string &path);
+DropTarget dropTarget(const core::FileSystem &files, const std::string &path);
 
 } // namespace engine

@@ -55,9 +55,9 @@ private:
 
 Engine::Engine(SharedState &shared, ViewState &state, ViewControls controls, ViewPolicy policy,
                const settings::SettingsFile &settings, const core::ScreenMetrics &screen,
-               std::string programFolder, std::function<void()> yield)
+               const core::FileSystem &files, std::string programFolder, std::function<void()> yield)
     : m_shared(shared), m_state(state), m_c(controls), m_policy(std::move(policy)),
-      m_settings(settings), m_screen(screen), m_programFolder(std::move(programFolder)),
+      m_settings(settings), m_screen(screen), m_files(files), m_programFolder(std::move(programFolder)),
       m_yield(std::move(yield))
 {
 }
@@ -134,30 +134,37 @@ void Engine::showSelection(core::Para Para)
     core::ImageList &list = *m_c.List1;
     captionSelection();
 
-    // The index and the count are read afresh at each test: a yield may change them.
     if (Para == core::Para::Redisplay) {
         LoadNow(list.item(list.listIndex()));
-        if (list.listIndex() > 0)
-            LoadPrev(list.item(list.listIndex() - 1));
-        if (list.listIndex() < list.count() - 1)
-            LoadNext(list.item(list.listIndex() + 1));
-    } else if (Para == core::Para::Back) {
+        loadNeighbour(core::Para::Back);
+        loadNeighbour(core::Para::Forward);
+    } else {
         m_state.NowPic->setVisible(false);
-        TurnBack();
-        m_state.NowPic->setVisible(true);
-        yieldTimes(1);
-        if (list.listIndex() > 0)
-            LoadPrev(list.item(list.listIndex() - 1));
-    } else if (Para == core::Para::Forward) {
-        m_state.NowPic->setVisible(false);
-        TurnForward();
-        m_state.NowPic->setVisible(true);
-        yieldTimes(1);
-        if (list.listIndex() < list.count() - 1)
-            LoadNext(list.item(list.listIndex() + 1));
+        if (Para == core::Para::Back)
+            TurnBack();
+        else
+            TurnForward();
+        showTurned(Para);
     }
 
     hintReadAhead(Para);
+}
+
+void Engine::showTurned(core::Para towards)
+{
+    m_state.NowPic->setVisible(true);
+    yieldTimes(1);
+    loadNeighbour(towards);
+}
+
+void Engine::loadNeighbour(core::Para side)
+{
+    // The index and the count are read afresh: a yield may have changed them.
+    const core::ImageList &list = *m_c.List1;
+    if (side == core::Para::Back && list.listIndex() > 0)
+        LoadPrev(list.item(list.listIndex() - 1));
+    else if (side == core::Para::Forward && list.listIndex() < list.count() - 1)
+        LoadNext(list.item(list.listIndex() + 1));
 }
 
 void Engine::hintReadAhead(core::Para Para)
@@ -206,13 +213,9 @@ void Engine::removeEntry(const std::string &name)
     freed->setVisible(false);
     freed->clear();
     std::swap(m_state.NowPic, after ? m_state.NextPic : m_state.PrevPic);
-    m_state.NowPic->setVisible(true);
-    yieldTimes(1);
-    if (after && list.listIndex() < list.count() - 1)
-        LoadNext(list.item(list.listIndex() + 1));
-    else if (!after && list.listIndex() > 0)
-        LoadPrev(list.item(list.listIndex() - 1));
-    hintReadAhead(after ? core::Para::Forward : core::Para::Back);
+    const core::Para towards = after ? core::Para::Forward : core::Para::Back;
+    showTurned(towards);
+    hintReadAhead(towards);
 }
 
 void Engine::restoreEntry(const std::string &name)

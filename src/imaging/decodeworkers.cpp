@@ -1,5 +1,6 @@
 #include "imaging/decodeworkers.h"
 
+#include "imaging/tunables.h"
 #include "system/fullio.h"
 
 #include <QSocketNotifier>
@@ -15,7 +16,7 @@ namespace imaging {
 int DecodeWorkers::defaultCount()
 {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 2 ? 2 : 1;
+    return int(std::clamp(cores, 1u, unsigned(MaxDecodeWorkers)));
 }
 
 DecodeWorkers::DecodeWorkers(int threads, Decode decode, Done done)

@@ -67,8 +67,7 @@ public:
     // May be called from a worker.
     void runAside(std::function<void()> work);
 
-    // The worker count a machine gets: both cores of a two-core machine, never
-    // more than two, so that memory for pictures in flight stays bounded.
+    // The worker count a machine gets: one a core, up to MaxDecodeWorkers.
     static int defaultCount();
 
 private:

@@ -211,6 +211,23 @@ struct Decoding {
     ColourTransforms::Cmyk toRgb;
 };
 
+// Starts the decompression and reads rows until the last, each read by readRows; it
+// stops early, Failed, when the decode is cancelled. The lambdas it is given capture
+// references only, plain data that a jump back may leave behind.
+template <class ReadRows>
+Outcome readAllRows(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, const std::atomic<bool> *cancel,
+                    ReadRows readRows)
+{
+    lib.startDecompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        DecodeHold::pausePoint(cancel);
+        if (cancel && *cancel)
+            return Outcome::Failed;
+        readRows();
+    }
+    return Outcome::Done;
+}
+
 // Between the jump point and a jump back only plain data lives: the picture,
 // the buffers and the resampler are the caller's.
 Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors &errors, Source &source,
@@ -249,15 +266,10 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
         return Outcome::Failed;
     if (target == Target::DecoderScale) {
         // Straight into the picture's rows.
-        lib.startDecompress(&cinfo);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            DecodeHold::pausePoint(cancel);
-            if (cancel && *cancel)
-                return Outcome::Failed;
+        return readAllRows(lib, cinfo, cancel, [&] {
             JSAMPROW row = d.out.scanLine(int(cinfo.output_scanline));
             lib.readScanlines(&cinfo, &row, 1);
-        }
-        return Outcome::Done;
+        });
     }
     d.resampler = std::make_unique<StreamingResampler>(scaled, d.out);
     if (d.cmyk)
@@ -272,11 +284,7 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
     for (int i = 0; i < batch; ++i)
         pointers[i] = d.rows.data() + stride * std::size_t(i);
 
-    lib.startDecompress(&cinfo);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        DecodeHold::pausePoint(cancel);
-        if (cancel && *cancel)
-            return Outcome::Failed;
+    return readAllRows(lib, cinfo, cancel, [&] {
         const JDIMENSION got = lib.readScanlines(&cinfo, pointers, JDIMENSION(batch));
         for (JDIMENSION i = 0; i < got; ++i) {
             if (d.cmyk) {
@@ -286,8 +294,7 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
                 d.resampler->addRow(pointers[i]);
             }
         }
-    }
-    return Outcome::Done;
+    });
 }
 
 // One decode of the file in the given way; nothing when the file cannot be opened.

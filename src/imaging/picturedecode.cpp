@@ -389,8 +389,7 @@ PictureSource readPictureSource(const std::string &file)
     if (pixels > MaxPicturePixels)
         return refused(core::PictureFault::TooLarge);
     // The toolkit reads the other formats whole, at four bytes a pixel at most.
-    constexpr long long ToolkitPixelBytes = 4;
-    source.workBytes = *format == PictureFormat::Jpeg ? layout.jpegWorkBytes : ToolkitPixelBytes * pixels;
+    source.workBytes = *format == PictureFormat::Jpeg ? layout.jpegWorkBytes : WidePixelBytes * pixels;
     if (source.workBytes > pictureBudgetBytes())
         return refused(core::PictureFault::TooLarge);
 

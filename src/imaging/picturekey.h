@@ -9,12 +9,8 @@
 namespace imaging {
 
 // A decoded picture is known by its file, the size it was decoded at and the
-// file's stamp when it was read, so that a changed file is never answered from
-// an old decode. The stamp holds the file's identity (device, inode) and its
-// change time besides its length and modification time: a file replaced by
-// another of the same length and modification time (a copy that keeps times)
-// is another file, and the change time moves on any write, whatever the
-// modification time is set to afterwards.
+// file's stamp when it was read (core::FileStamp), so that a changed file is never
+// answered from an old decode.
 struct PictureKey {
     std::string file;
     QSize size;

@@ -10,6 +10,10 @@ namespace imaging {
 // was painted: a window that is covered or minimized is not painted at all.
 inline constexpr auto PaintWait = std::chrono::milliseconds(100);
 
+// Decoding threads at most, in threads: both cores of a two-core machine, never more, so
+// that memory for pictures in flight stays bounded.
+inline constexpr int MaxDecodeWorkers = 2;
+
 // How often a waiting decode looks at its cancel flag, which is set without a word to anyone.
 inline constexpr auto CancelLook = std::chrono::milliseconds(2);
 
@@ -20,6 +24,10 @@ inline constexpr std::size_t MaxCachedPictures = 16;
 // Headers remembered at most, in files: well above what the views' read-ahead lists and
 // slots name at one time.
 inline constexpr std::size_t MaxHeaders = 32;
+
+// Bytes a pixel of a picture held at 32 bits, as the toolkit's readers and the window's
+// surfaces hold them.
+inline constexpr long long WidePixelBytes = 4;
 
 // The memory a picture may take while it is decoded, in bytes: a share of the machine's
 // physical memory, never more than MaxPictureBudgetBytes. Every legitimate picture up to

@@ -4,15 +4,17 @@
 #include "imaging/backgroundpictureprovider.h"
 #include "imaging/colour.h"
 #include "imaging/pictureprovider.h"
+#include "imaging/tunables.h"
 #include "qt/devicepixels.h"
 #include "qt/qtformwindow.h"
 #include "qt/qtpopupmenu.h"
 #include "qt/tunables.h"
-#include "qt/x11displayprofile.h"
+#include "qt/windowplatform.h"
 #include "system/configfolder.h"
 #include "system/desktoptrash.h"
 #include "system/mounts.h"
 #include "system/processfolders.h"
+#include "system/systemfilesystem.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -65,10 +67,10 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture)
     core::ScreenMetrics screen;
     if (const QScreen *primary = QGuiApplication::primaryScreen())
         screen = measureScreen(*primary);
-    const long long cacheBytes = CachedScreens * CachedBytesPerPixel * screen.widthPx * screen.heightPx;
+    const long long cacheBytes = CachedScreens * imaging::WidePixelBytes * screen.widthPx * screen.heightPx;
     // Pictures come in the monitor's colours when the display says what they are, else in sRGB.
     std::shared_ptr<const imaging::ColourTransforms> colours;
-    if (const imaging::IccProfile monitor = displayProfile(); !monitor.empty())
+    if (const imaging::IccProfile monitor = windowPlatform().displayProfile(); !monitor.empty())
         colours = std::make_shared<const imaging::ColourTransforms>(monitor);
     auto pictures = std::make_shared<imaging::BackgroundPictureProvider>(
         imaging::BackgroundPictureProvider::defaultWorkers(), cacheBytes,
@@ -77,10 +79,11 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture)
     // The picture on screen at exit is kept among the user's cached files.
     if (const std::string cache = os::userCacheFolder(); !cache.empty())
         pictures->keepShownPictureIn(cache + "/" + texts::CommandName);
+    auto files = std::make_shared<os::SystemFileSystem>();
     if (firstPicture)
-        pictures->prepare(firstPicture(programFolder), QSize(screen.widthPx, screen.heightPx));
+        pictures->prepare(firstPicture(programFolder, *files), QSize(screen.widthPx, screen.heightPx));
     core::Environment env(screen, os::systemDrives(), programFolder,
-                          std::make_shared<QtBackend>(std::move(pictures), true));
+                          std::make_shared<QtBackend>(std::move(pictures), true), std::move(files));
     env.setTrash(std::make_shared<os::DesktopTrash>(
         os::Trash(os::homeTrashFolder(), os::folderDevice, [] { return std::time(nullptr); })));
     return env;

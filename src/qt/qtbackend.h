@@ -34,8 +34,9 @@ private:
     bool m_followScreens;
 };
 
-// Given the program's folder, the picture the start will likely show first; "" none.
-using FirstPicture = std::function<std::string(const std::string &programFolder)>;
+// Given the program's folder and the file system, the picture the start will likely show
+// first; "" none.
+using FirstPicture = std::function<std::string(const std::string &programFolder, const core::FileSystem &files)>;
 
 // The running machine as the program sees it: the primary screen, then the screen
 // each window shows on, the mounted drives, the folder holding the executable,

@@ -91,6 +91,14 @@ bool ControlEvents::wheel(QWheelEvent *event)
     return true;
 }
 
+void ControlEvents::mouse(const core::MouseHandler *handler, const QMouseEvent *event) const
+{
+    if (handler && *handler) {
+        const core::MouseHandler call = *handler;
+        call(toMouseEvent(event, m_screen));
+    }
+}
+
 bool ControlEvents::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -120,22 +128,13 @@ bool ControlEvents::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::MouseButtonPress:
-        if (m_onMouseDown && *m_onMouseDown) {
-            core::MouseHandler handler = *m_onMouseDown;
-            handler(toMouseEvent(static_cast<QMouseEvent *>(event), m_screen));
-        }
+        mouse(m_onMouseDown, static_cast<QMouseEvent *>(event));
         break;
     case QEvent::MouseButtonRelease:
-        if (m_onMouseUp && *m_onMouseUp) {
-            core::MouseHandler handler = *m_onMouseUp;
-            handler(toMouseEvent(static_cast<QMouseEvent *>(event), m_screen));
-        }
+        mouse(m_onMouseUp, static_cast<QMouseEvent *>(event));
         break;
     case QEvent::MouseMove:
-        if (m_onMouseMove && *m_onMouseMove) {
-            core::MouseHandler handler = *m_onMouseMove;
-            handler(toMouseEvent(static_cast<QMouseEvent *>(event), m_screen));
-        }
+        mouse(m_onMouseMove, static_cast<QMouseEvent *>(event));
         break;
     case QEvent::Wheel:
         return wheel(static_cast<QWheelEvent *>(event));

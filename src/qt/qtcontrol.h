@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/constants.h"
 #include "core/controls.h"
 #include "core/twips.h"
 #include "qt/devicepixels.h"
@@ -37,6 +38,9 @@ public:
 
 private:
     bool wheel(QWheelEvent *event);
+    // Hands a mouse event to the handler, when there is one, through a copy of it: the
+    // handler may replace itself.
+    void mouse(const core::MouseHandler *handler, const QMouseEvent *event) const;
 
     const core::ScreenMetrics &m_screen;
     core::DropHandler *m_onDrop;
@@ -107,8 +111,8 @@ protected:
     const core::ScreenMetrics &m_screen;
     double m_left = 0.0;
     double m_top = 0.0;
-    double m_width = 1215.0;
-    double m_height = 495.0;
+    double m_width = core::NewControlWidth;
+    double m_height = core::NewControlHeight;
 };
 
 } // namespace qt

@@ -7,18 +7,15 @@
 #include "qt/qtdecodebox.h"
 #include "qt/qtdriveselector.h"
 #include "system/folderfilelist.h"
-#include "system/memorypages.h"
 #include "qt/qtfolderlist.h"
 #include "qt/qtimagelist.h"
 #include "qt/keycodes.h"
 #include "qt/keypreview.h"
-#include "qt/windowsystem.h"
-#include "qt/x11windowstate.h"
+#include "qt/windowplatform.h"
 #include "qt/qtlabel.h"
 #include "qt/qtpicturebox.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPalette>
@@ -57,26 +54,6 @@ QString escapedTitle(const std::string &text)
     QString title = QString::fromStdString(text);
     title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     return title;
-}
-
-// The window's first paint writes every pixel of a fresh backing store: its pages
-// are given their memory before, in one call instead of a fault for each. Only the X11
-// backing store is an image from the start; a Wayland one has no buffer before the
-// compositor's first configure.
-void prepareBackingStore(QWidget *window)
-{
-    if (windowSystem() != WindowSystem::X11)
-        return;
-    QBackingStore *store = window->backingStore();
-    if (!store)
-        return;
-    if (store->size() != window->size())
-        store->resize(window->size());
-    QPaintDevice *device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return;
-    const QImage *image = static_cast<const QImage *>(device);
-    os::preparePages(const_cast<uchar *>(image->constBits()), std::size_t(image->sizeInBytes()));
 }
 
 } // namespace
@@ -234,7 +211,7 @@ double QtFormWindow::height() const
 
 bool QtFormWindow::placeKnown() const
 {
-    return windowSystem() != WindowSystem::Wayland;
+    return m_platform.placeKnown();
 }
 
 void QtFormWindow::setLeft(double twips)
@@ -249,29 +226,27 @@ void QtFormWindow::setTop(double twips)
 
 void QtFormWindow::setWidth(double twips)
 {
-    if (!m_holdWantedOuter)
-        m_wantedOuter = m_widget->frameGeometry().size();
-    m_wantedOuter.setWidth(std::max(0, toLogical(twips, m_screen.tppX, m_screen.pixelRatio)));
-    m_holdWantedOuter = true;
-    applyOuterSize();
-    reportResize();
+    setOuterExtent(Qt::Horizontal, std::max(0, toLogical(twips, m_screen.tppX, m_screen.pixelRatio)));
 }
 
 void QtFormWindow::setHeight(double twips)
 {
-    setOuterHeight(std::max(0, toLogical(twips, m_screen.tppY, m_screen.pixelRatio)));
+    setOuterExtent(Qt::Vertical, std::max(0, toLogical(twips, m_screen.tppY, m_screen.pixelRatio)));
 }
 
 void QtFormWindow::setHeightAtLeast(double twips)
 {
-    setOuterHeight(toLogicalAtLeast(twips, m_screen.tppY, m_screen.pixelRatio));
+    setOuterExtent(Qt::Vertical, toLogicalAtLeast(twips, m_screen.tppY, m_screen.pixelRatio));
 }
 
-void QtFormWindow::setOuterHeight(int logical)
+void QtFormWindow::setOuterExtent(Qt::Orientation side, int logical)
 {
     if (!m_holdWantedOuter)
         m_wantedOuter = m_widget->frameGeometry().size();
-    m_wantedOuter.setHeight(logical);
+    if (side == Qt::Horizontal)
+        m_wantedOuter.setWidth(logical);
+    else
+        m_wantedOuter.setHeight(logical);
     m_holdWantedOuter = true;
     applyOuterSize();
     reportResize();
@@ -347,23 +322,13 @@ bool QtFormWindow::visible() const
 
 void QtFormWindow::show()
 {
-    if (m_style == core::WindowStyle::Borderless && !m_widget->isVisible()) {
-        if (windowSystem() == WindowSystem::Wayland) {
-            // A Wayland client cannot place its window: only the compositor's full-screen
-            // state puts it over the whole output, above the panels.
-            m_widget->setWindowState(m_widget->windowState() | Qt::WindowFullScreen);
-        } else {
-            leaveOutOfTaskbar(m_widget.get());
-            // Full screen to the window manager as well: docks and panels stay below the
-            // view, and the manager hands it the focus back when a window above it closes.
-            requestWindowStates(m_widget.get(), {"_NET_WM_STATE_FULLSCREEN"});
-        }
-    }
+    if (m_style == core::WindowStyle::Borderless && !m_widget->isVisible())
+        m_platform.prepareFullScreen(m_widget.get());
     const bool shown = m_widget->isVisible();
     m_widget->show();
     if (!shown)
-        prepareBackingStore(m_widget.get());
-    bringToFront(m_widget.get());
+        m_platform.prepareBackingStore(m_widget.get());
+    m_platform.bringToFront(m_widget.get());
     if (m_followScreen && !m_screenWatch) {
         m_screenWatch = QObject::connect(m_widget->windowHandle(), &QWindow::screenChanged,
                                          m_widget.get(), [this] { followScreen(); });

@@ -3,6 +3,7 @@
 #include "core/formwindow.h"
 #include "core/twips.h"
 #include "imaging/pictureprovider.h"
+#include "qt/windowplatform.h"
 
 #include <QMargins>
 #include <QSize>
@@ -14,11 +15,10 @@
 
 // A form on a top-level QWidget, which is also its client area.
 //
-// Borderless forms are frameless windows of the normal type that ask the window
-// manager (on X11) to leave them out of the taskbar and the pager and to treat them
-// as full-screen: a utility window type would do the same on most desktops but lets
-// some managers keep it above other windows or refuse it the keyboard focus, which a
-// full-screen view needs.
+// Borderless forms are frameless windows of the normal type that the window platform
+// readies as full-screen views, out of the taskbar (windowplatform.h): a utility window
+// type would do the same on most desktops but lets some managers keep it above other
+// windows or refuse it the keyboard focus, which a full-screen view needs.
 //
 // Outer sizes are written as the client size plus the current frame margins. A
 // frame that the window manager adds only after the first showing is made up for
@@ -83,7 +83,8 @@ private:
     template <class T>
     T *adopt(std::unique_ptr<T> control);
     QMargins frameMargins() const;
-    void setOuterHeight(int logical);
+    // The outer width or height written, in Qt's pixels; the other one kept.
+    void setOuterExtent(Qt::Orientation side, int logical);
     void applyOuterSize();
     void frameOrSizeChanged();
     void reportResize(bool always = false);
@@ -91,6 +92,7 @@ private:
     void followScreen();
 
     core::Environment &m_env;
+    const WindowPlatform &m_platform = windowPlatform();
     imaging::PictureProvider &m_pictures;
     // The window holds one view: its picture boxes and decoding box read ahead together.
     const imaging::ReadAheadContext m_pictureContext = imaging::ReadAheadContext::make();

@@ -3,10 +3,10 @@
 // The numbers the window's picture memory is tuned by, each with its unit and why.
 namespace qt {
 
-// Pictures read ahead are cached up to this many screens' worth of 32-bit device pixels,
-// in screens: the picture before and the one after the shown one.
+// Pictures read ahead are cached up to this many screens' worth of 32-bit device pixels
+// (imaging::WidePixelBytes each), in screens: the picture before and the one after the
+// shown one.
 inline constexpr long long CachedScreens = 2;
-inline constexpr long long CachedBytesPerPixel = 4;
 
 // A shown picture is kept for painting at its shown size up to this many screens' worth
 // of pixels, in screens, and never less than as many small screens (in pixels): beyond

@@ -1,6 +1,5 @@
 #include "qt/x11calls.h"
 
-#include "qt/windowsystem.h"
 #include "system/runtimelibrary.h"
 
 #include <QGuiApplication>
@@ -12,8 +11,6 @@ namespace qt {
 
 X11Calls::X11Calls()
 {
-    if (windowSystem() != WindowSystem::X11)
-        return;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection)

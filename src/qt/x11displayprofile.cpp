@@ -18,7 +18,7 @@ constexpr std::uint8_t ByteFormat = 8;
 
 } // namespace
 
-imaging::IccProfile displayProfile()
+imaging::IccProfile x11DisplayProfile()
 {
     const X11Calls x11;
     const xcb_window_t root = x11.rootWindow();

@@ -29,8 +29,27 @@ public:
     Iconv &operator=(const Iconv &) = delete;
 
     bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return m_cd; }
     void reset() { iconv(m_cd, nullptr, nullptr, nullptr, nullptr); }
+    // Runs the bytes through the converter a buffer at a time, handing what comes out to
+    // take(bytes, size). At a byte that starts no valid character, refused(in, inLeft)
+    // steps past it and says true to go on, or says false to give up; false when given up.
+    template <class Take, class Refused>
+    bool convert(char *in, std::size_t inLeft, Take take, Refused refused)
+    {
+        std::array<char, 4096> buffer;
+        while (inLeft > 0) {
+            char *o = buffer.data();
+            std::size_t outLeft = buffer.size();
+            const std::size_t r = iconv(m_cd, &in, &inLeft, &o, &outLeft);
+            const int error = errno;
+            take(buffer.data(), std::size_t(o - buffer.data()));
+            if (r != static_cast<std::size_t>(-1) || error == E2BIG)
+                continue;
+            if (!refused(in, inLeft))
+                return false;
+        }
+        return true;
+    }
 
 private:
     iconv_t m_cd;
@@ -63,24 +82,18 @@ std::u32string cp932ToText(std::string_view bytes)
         return out;
     }
 
-    char *in = const_cast<char *>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    std::array<char, 4096> buffer;
-    while (inLeft > 0) {
-        char *o = buffer.data();
-        std::size_t outLeft = buffer.size();
-        const std::size_t r = iconv(cd.get(), &in, &inLeft, &o, &outLeft);
-        const int error = errno;
-        appendWide(out, buffer.data(), std::size_t(o - buffer.data()));
-        if (r != static_cast<std::size_t>(-1) || error == E2BIG)
-            continue;
-        // EILSEQ or EINVAL: the byte at `in` starts no valid character. Replace
-        // that one byte and go on; its neighbour may start a good one.
-        out.push_back(Replacement);
-        ++in;
-        --inLeft;
-        cd.reset();
-    }
+    cd.convert(
+        const_cast<char *>(bytes.data()), bytes.size(),
+        [&out](const char *converted, std::size_t size) { appendWide(out, converted, size); },
+        [&out, &cd](char *&in, std::size_t &inLeft) {
+            // EILSEQ or EINVAL: replace that one byte and go on; its neighbour may
+            // start a good character.
+            out.push_back(Replacement);
+            ++in;
+            --inLeft;
+            cd.reset();
+            return true;
+        });
     return out;
 }
 
@@ -101,18 +114,13 @@ std::optional<std::string> textToCp932(std::u32string_view text)
 
     std::string out;
     out.reserve(text.size() * 2);
-    char *in = wide.data();
-    std::size_t inLeft = wide.size();
-    std::array<char, 4096> buffer;
-    while (inLeft > 0) {
-        char *o = buffer.data();
-        std::size_t outLeft = buffer.size();
-        const std::size_t r = iconv(cd.get(), &in, &inLeft, &o, &outLeft);
-        const int error = errno;
-        out.append(buffer.data(), std::size_t(o - buffer.data()));
-        if (r == static_cast<std::size_t>(-1) && error != E2BIG)
-            return std::nullopt;
-    }
+    // A character the code page lacks is not carried at all.
+    const bool whole = cd.convert(
+        wide.data(), wide.size(),
+        [&out](const char *converted, std::size_t size) { out.append(converted, size); },
+        [](char *&, std::size_t &) { return false; });
+    if (!whole)
+        return std::nullopt;
     // The converter maps a few characters to look-alikes (U+00A5 to 0x5C);
     // such a name would come back as another name, so it is not carried either.
     if (cp932ToText(out) != text)

@@ -1,6 +1,6 @@
 #include "system/mounts.h"
 
-#include "system/fileattributes.h"
+#include "system/systemfilesystem.h"
 
 #include <fstream>
 #include <sstream>
@@ -13,7 +13,7 @@ core::DriveTable systemDrives()
     std::stringstream text;
     text << file.rdbuf();
     return core::DriveTable::fromMountTable(text.str(), [](const std::string &point) {
-        return fileAttributes(point) == AttributeDirectory;
+        return SystemFileSystem().attributes(point) == core::AttributeDirectory;
     });
 }
 

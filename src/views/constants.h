@@ -1,9 +1,19 @@
 #pragma once
 
-// The views' fixed numbers, each with its unit: the sizes the forms create their controls
-// at, the layouts' margins and insets, the Exit button's font size.
+// The views' fixed numbers, each with its unit: the places and sizes the forms create
+// their windows and controls at, the layouts' margins and insets, the Exit button's font size.
 
 namespace views {
+
+// The forms' windows as created, before a load places them, twips.
+struct FormPlace {
+    double left;
+    double top;
+    double width;
+    double height;
+};
+inline constexpr FormPlace Form1Created{105.0, 105.0, 5100.0, 3855.0};
+inline constexpr FormPlace Form3Created{60.0, 345.0, 5265.0, 3555.0};
 
 // Controls as both forms create them, twips. The layouts move them and stretch the panels.
 inline constexpr double PanelWidth = 1815.0;      // widest a side panel gets

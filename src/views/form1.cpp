@@ -28,11 +28,11 @@ Form1::Form1(engine::SharedState &shared, Host &host, core::Environment &env,
     : View(engine::ViewKind::FullScreen, shared, host, env, settings)
 {
     core::FormWindow &form = window();
-    form.setCaption(texts::Form1Caption);
-    form.setLeft(105);
-    form.setTop(105);
-    form.setWidth(5100);
-    form.setHeight(3855);
+    form.setCaption(texts::ExeName);
+    form.setLeft(Form1Created.left);
+    form.setTop(Form1Created.top);
+    form.setWidth(Form1Created.width);
+    form.setHeight(Form1Created.height);
     createControls(createdControls, false);
 }
 

@@ -29,10 +29,10 @@ Form3::Form3(engine::SharedState &shared, Host &host, core::Environment &env,
 {
     core::FormWindow &form = window();
     form.setCaption(texts::ExeName);
-    form.setLeft(60);
-    form.setTop(345);
-    form.setWidth(5265);
-    form.setHeight(3555);
+    form.setLeft(Form3Created.left);
+    form.setTop(Form3Created.top);
+    form.setWidth(Form3Created.width);
+    form.setHeight(Form3Created.height);
     createControls(createdControls, true);
     form.onResize = [this] { Relayout(); };
 }

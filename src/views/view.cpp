@@ -4,7 +4,6 @@
 #include "settings/settingsfile.h"
 #include "core/constants.h"
 #include "core/texts.h"
-#include "system/fileattributes.h"
 #include "views/constants.h"
 
 namespace views {
@@ -66,7 +65,7 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
         policy.viewport = [this] { return engine::Viewport{m_window->width(), m_window->height()}; };
     }
     m_engine = std::make_unique<engine::Engine>(m_shared, m_state, m_c, std::move(policy),
-                                                m_settings, m_env.screen(),
+                                                m_settings, m_env.screen(), m_env.files(),
                                                 m_env.programFolder(), [this] { m_env.yield(); });
 
     // Every surface that accepts drops hands them to the engine.
@@ -274,7 +273,7 @@ bool View::openPath(const std::string &path)
 {
     m_engine->DropOpen({path});
     // The drop says nothing of its outcome: what the view lists afterwards tells it.
-    if (os::fileAttributes(path) == os::AttributeDirectory)
+    if (m_env.files().attributes(path) == core::AttributeDirectory)
         return m_shared.path == path;
     const std::string selected = selectedImage();
     return !selected.empty() && m_engine->fullName(selected) == path;

@@ -26,6 +26,10 @@ e2e_cleanup() {
   [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"
 }
 
+# The full-screen view's title: the product name alone, where the window's caption also
+# names the folder and the picture.
+full_screen_title="ぴとりか"
+
 # fail MESSAGE: the test fails; with E2E_SHOT=FILE set, an X11 screenshot is saved there first
 fail() { echo "FAIL: $*" >&2; [ -z "${E2E_SHOT:-}" ] || import -window root "$E2E_SHOT" 2>/dev/null || true; exit 1; }
 

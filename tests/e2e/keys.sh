@@ -34,7 +34,7 @@ mouse_click 4; wait_pixel "$cx" "$cy" "$green"
 
 # F11: the full-screen view covers the screen, full screen to the window system.
 key F11
-full="$(find_window Form1)"
+full="$(find_window "$full_screen_title")"
 [ -n "$full" ] || fail "F11 showed no full-screen view"
 wait_until full_screen "$full" || fail "the full-screen view is not full screen"
 rect="$(window_rect "$full")"
@@ -59,18 +59,18 @@ menu_closed() { [ "$(corner)" = "$closed" ]; }
 wait_until menu_open || fail "no menu opened"
 key Escape
 wait_until menu_closed || fail "Escape left the menu open"
-shown Form1 || fail "Escape with the menu open left the full-screen view"
+shown "$full_screen_title" || fail "Escape with the menu open left the full-screen view"
 mouse_move "$fx" "$fy"
 
 # Escape: back to the window, which shows what the full-screen view showed.
 key Escape
-form1_gone() { ! shown Form1; }
+form1_gone() { ! shown "$full_screen_title"; }
 wait_until form1_gone || fail "Escape left the full-screen view up"
 wait_pixel "$cx" "$cy" "$red"
 
 # F11 once more, then Ctrl+Q from the full-screen view.
 key F11
-[ -n "$(find_window Form1)" ] || fail "F11 showed no full-screen view"
+[ -n "$(find_window "$full_screen_title")" ] || fail "F11 showed no full-screen view"
 wait_pixel "$fx" "$fy" "$red"
 key ctrl+q
 wait_gone

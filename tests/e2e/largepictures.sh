@@ -27,7 +27,7 @@ wait_until says_something "$fx" "$fy" || fail "the full-screen view shows no not
 
 # The window shows the same, then steps back past it.
 key Escape
-form1_gone() { ! shown Form1; }
+form1_gone() { ! shown "$full_screen_title"; }
 wait_until form1_gone || fail "Escape left the full-screen view up"
 window="$(find_window)"
 area_centre

@@ -38,7 +38,7 @@ EngineRig::EngineRig(engine::ViewKind kind)
     policy.viewport = [this] { return view; };
     if (kind == engine::ViewKind::Windowed)
         policy.setCaption = [this](const std::string &text) { caption = text; };
-    engine = std::make_unique<engine::Engine>(shared, state, c, policy, *settingsFile, screen,
+    engine = std::make_unique<engine::Engine>(shared, state, c, policy, *settingsFile, screen, fileSystem,
                                               "/program", [this] {
                                                   ++yields;
                                                   if (onYield)

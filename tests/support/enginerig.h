@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "settings/settingsfile.h"
+#include "system/systemfilesystem.h"
 #include "support/fakecontrols.h"
 
 #include "support/tempdir.h"
@@ -31,6 +32,7 @@ struct EngineRig {
     testsupport::TempDir dir;
     std::unique_ptr<settings::SettingsFile> settingsFile;
     core::ScreenMetrics screen;
+    os::SystemFileSystem fileSystem;
     engine::SharedState shared;
     engine::ViewState state;
     FakeDriveSelector drive;

@@ -1,6 +1,7 @@
 #include "support/qtwindowhelpers.h"
 
 #include "qt/qtbackend.h"
+#include "system/systemfilesystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,7 +41,8 @@ core::Environment environment(std::vector<std::string> roots, double tppX, doubl
     screen.tppY = tppY;
     return core::Environment(screen, core::DriveTable(std::move(roots)),
                              QCoreApplication::applicationDirPath().toStdString(),
-                             std::make_shared<qt::QtBackend>(std::move(pictures)));
+                             std::make_shared<qt::QtBackend>(std::move(pictures)),
+                             std::make_shared<os::SystemFileSystem>());
 }
 
 WorkingFolder::WorkingFolder(const std::string &folder)

@@ -1,6 +1,7 @@
 #include "support/viewrig.h"
 
 #include "qt/qtbackend.h"
+#include "system/systemfilesystem.h"
 #include "settings/cp932.h"
 #include "settings/profilefile.h"
 #include "core/texts.h"
@@ -35,7 +36,7 @@ void Sandbox::useScreen(int widthPx, int heightPx, double tppX, double tppY)
     screen.tppY = tppY;
     env = std::make_unique<core::Environment>(
         screen, core::DriveTable({driveA(), driveB(), goneDrive()}), programFolder(),
-        std::make_shared<qt::QtBackend>());
+        std::make_shared<qt::QtBackend>(), std::make_shared<os::SystemFileSystem>());
 }
 
 std::string Sandbox::folderWith(const std::string &relative, const std::vector<std::string> &names,

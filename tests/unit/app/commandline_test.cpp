@@ -1,6 +1,7 @@
 // The command line: what each form of it asks for, and the path it names.
 #include "app/commandline.h"
 #include "support/tempdir.h"
+#include "system/systemfilesystem.h"
 
 #include <gtest/gtest.h>
 
@@ -81,12 +82,13 @@ TEST(CommandLineTexts, TheMessageSaysWhyAPathWasNotOpened)
     ASSERT_TRUE(testsupport::touch(notes));
     ASSERT_TRUE(testsupport::touch(photo));
     const std::string missing = dir.filePath("gone.jpg");
+    const os::SystemFileSystem files;
 
-    EXPECT_EQ(app::notOpenedMessage(missing), "pitorika: " + missing + ": no such file or folder");
-    EXPECT_EQ(app::notOpenedMessage(notes),
+    EXPECT_EQ(app::notOpenedMessage(files, missing), "pitorika: " + missing + ": no such file or folder");
+    EXPECT_EQ(app::notOpenedMessage(files, notes),
               "pitorika: " + notes + ": not a folder or a picture (jpg, bmp, ico, gif)");
-    EXPECT_EQ(app::notOpenedMessage(photo), "pitorika: " + photo + ": cannot be opened");
-    EXPECT_EQ(app::notOpenedMessage(dir.path()), "pitorika: " + dir.path() + ": cannot be opened");
+    EXPECT_EQ(app::notOpenedMessage(files, photo), "pitorika: " + photo + ": cannot be opened");
+    EXPECT_EQ(app::notOpenedMessage(files, dir.path()), "pitorika: " + dir.path() + ": cannot be opened");
 }
 
 } // namespace

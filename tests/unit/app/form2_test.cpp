@@ -4,6 +4,7 @@
 #include "core/texts.h"
 #include "settings/settingsfile.h"
 #include "support/nullbackend.h"
+#include "system/systemfilesystem.h"
 #include "support/tempdir.h"
 #include "views/form1.h"
 #include "views/form3.h"
@@ -31,7 +32,8 @@ protected:
         m_backend = std::make_shared<fakes::NullBackend>();
         m_backend->pictureSizes = {{m_program + "/a.jpg", {800, 600}}, {m_program + "/b.jpg", {600, 800}}};
         m_env = std::make_unique<core::Environment>(core::ScreenMetrics{}, core::DriveTable({"/"}),
-                                                    m_program, m_backend);
+                                                    m_program, m_backend,
+                                                    std::make_shared<os::SystemFileSystem>());
         m_settings = std::make_unique<settings::SettingsFile>(m_dir.filePath("settings.ini"));
         m_form2 = std::make_unique<app::Form2>(*m_env, *m_settings, [this] { ++m_ends; });
     }

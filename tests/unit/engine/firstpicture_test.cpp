@@ -35,6 +35,20 @@ TEST_F(RememberedPicture, IsTheRememberedPictureOfTheRememberedFolder)
     EXPECT_EQ(engine::rememberedPicture(settings::SettingsFile(m_dir.filePath("none.ini")), "/program"), "");
 }
 
+// What the file system says of the path, asked of the one given: none of these paths is there.
+class StandInFiles : public core::FileSystem {
+public:
+    int attributes(const std::string &path) const override
+    {
+        if (path == "/given/photo.jpg" || path == "/given/notes.txt")
+            return core::AttributeFile;
+        if (path == "/given")
+            return core::AttributeDirectory;
+        return core::AttributeOther;
+    }
+    core::FileStamp stamp(const std::string &) const override { return {}; }
+};
+
 TEST_F(RememberedPicture, PictureFileGivenToOpenComesFirstAFolderGivenNamesNone)
 {
     const settings::SettingsFile file(m_dir.filePath("settings.ini"));
@@ -43,17 +57,14 @@ TEST_F(RememberedPicture, PictureFileGivenToOpenComesFirstAFolderGivenNamesNone)
     v.path = "/pics";
     v.selectedImage = "IMG_1.JPG";
     ASSERT_TRUE(file.write(v));
-    const std::string given = m_dir.filePath("given.jpg");
-    const std::string text = m_dir.filePath("notes.txt");
-    for (const std::string &path : {given, text})
-        ASSERT_TRUE(testsupport::touch(path));
+    const StandInFiles files;
 
-    EXPECT_EQ(engine::firstPicture(file, "/program", given), given);
-    EXPECT_EQ(engine::firstPicture(file, "/program", m_dir.path()), "");
+    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given/photo.jpg"), "/given/photo.jpg");
+    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given"), "");
     // What the start cannot open leaves the remembered picture first.
-    EXPECT_EQ(engine::firstPicture(file, "/program", text), "/pics/IMG_1.JPG");
-    EXPECT_EQ(engine::firstPicture(file, "/program", m_dir.filePath("gone.jpg")), "/pics/IMG_1.JPG");
-    EXPECT_EQ(engine::firstPicture(file, "/program", std::nullopt), "/pics/IMG_1.JPG");
+    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given/notes.txt"), "/pics/IMG_1.JPG");
+    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given/gone.jpg"), "/pics/IMG_1.JPG");
+    EXPECT_EQ(engine::firstPicture(file, "/program", files, std::nullopt), "/pics/IMG_1.JPG");
 }
 
 } // namespace

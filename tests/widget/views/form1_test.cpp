@@ -77,7 +77,7 @@ TEST(FullScreenView, ShowsTheImageListAndExitButtonFirst)
     EXPECT_FALSE(rig.c().Drive1->visible());
     EXPECT_FALSE(rig.c().Dir1->visible());
     EXPECT_TRUE(rig.showing("a.jpg"));
-    EXPECT_EQ(rig.view->window().caption(), texts::Form1Caption);
+    EXPECT_EQ(rig.view->window().caption(), texts::ExeName);
 
     // They stay until the pointer is reported over the middle.
     rig.moveOver(rig.form(), 13545);

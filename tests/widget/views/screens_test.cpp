@@ -5,6 +5,7 @@
 #include "viewharness.h"
 
 #include "qt/qtbackend.h"
+#include "system/systemfilesystem.h"
 
 #include <memory>
 #include <optional>
@@ -40,7 +41,7 @@ std::shared_ptr<ChosenScreens> useChosenScreens(ViewRig &rig)
     rig.box.env = std::make_unique<core::Environment>(
         rig.box.env->screen(),
         core::DriveTable({rig.box.driveA(), rig.box.driveB(), rig.box.goneDrive()}),
-        rig.box.programFolder(), backend);
+        rig.box.programFolder(), backend, std::make_shared<os::SystemFileSystem>());
     return backend;
 }
 
