@@ -2,6 +2,7 @@
 
 #include "imaging/colour.h"
 #include "imaging/decodehold.h"
+#include "imaging/jpegheader.h"
 #include "imaging/picturedecode.h"
 #include "imaging/picturememory.h"
 #include "imaging/resample.h"

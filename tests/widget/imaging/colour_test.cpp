@@ -1,4 +1,6 @@
+#include "imaging/bmpheader.h"
 #include "imaging/colour.h"
+#include "imaging/jpegheader.h"
 
 #include "imaging/picturedecode.h"
 #include "support/colourfixtures.h"
