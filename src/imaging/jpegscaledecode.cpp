@@ -346,6 +346,7 @@ ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const ColourTra
     if (outcome == Outcome::NotHandled)
         return result;
     result.handled = true;
+    result.unreadable = !outcome;
     if (outcome == Outcome::Done) {
         // CMYK came out in the display's colours already; RGB is converted once it is small.
         if (!decoding.cmyk)

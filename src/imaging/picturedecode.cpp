@@ -220,6 +220,7 @@ QImage resampledByRows(const QImage &image, QSize target)
 struct ReadPicture {
     QImage image;
     IccProfile profile;
+    bool opened = false;
 };
 
 ReadPicture readWithToolkit(const PictureSource &source)
@@ -228,6 +229,7 @@ ReadPicture readWithToolkit(const PictureSource &source)
     FileByName opened(source.file);
     if (!opened.isOpen())
         return read;
+    read.opened = true;
     QFile &file = opened.file();
     QImageReader reader;
     if (source.format == PictureFormat::Bmp) {
@@ -275,8 +277,8 @@ QImage opaquePicture(const QImage &image)
     return opaque;
 }
 
-QImage decodeUpright(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
-                     const ColourTransforms *colours)
+DecodedPicture decodeUpright(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
+                             const ColourTransforms *colours)
 {
     ensureAllocationLimit();
     if (source.isNull() || target.isEmpty() || (cancel && *cancel))
@@ -290,12 +292,16 @@ QImage decodeUpright(const PictureSource &source, QSize target, const std::atomi
         const QSize stored = turnedSize(target, source.orientation);
         const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, display, cancel);
         if (scaled.handled) {
+            if (scaled.unreadable)
+                return core::PictureFault::Unreadable;
             if (scaled.image.isNull() || (cancel && *cancel))
                 return QImage();
             return uprightPicture(scaled.image, source.orientation);
         }
     }
     ReadPicture read = readWithToolkit(source);
+    if (!read.opened)
+        return core::PictureFault::Unreadable;
     if (read.image.isNull() || (cancel && *cancel))
         return QImage();
     QImage image = uprightPicture(read.image, source.orientation);
@@ -404,16 +410,13 @@ PictureSource readPictureSource(const std::string &file)
     return source;
 }
 
-core::PictureFault decodeFault(const std::string &file)
+DecodedPicture decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
+                             const ColourTransforms *colours)
 {
-    const os::Descriptor fd(os::openRegularFile(file));
-    return fd.get() < 0 ? core::PictureFault::Unreadable : core::PictureFault::Damaged;
-}
-
-QImage decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
-                     const ColourTransforms *colours)
-{
-    return opaquePicture(decodeUpright(source, target, cancel, colours));
+    DecodedPicture decoded = decodeUpright(source, target, cancel, colours);
+    if (decoded.image.isNull())
+        return decoded;
+    return opaquePicture(decoded.image);
 }
 
 QImage picturePrepared(QSize size, QImage::Format format)
