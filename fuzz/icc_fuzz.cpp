@@ -5,7 +5,9 @@
 //
 // Input: the file's bytes.
 #include "fuzzfile.h"
+#include "imaging/bmpheader.h"
 #include "imaging/colour.h"
+#include "imaging/jpegheader.h"
 
 #include <QImage>
 

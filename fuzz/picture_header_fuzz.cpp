@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
           "orientation of a format without one");
     check(source.imageIndex >= 0, "negative entry");
     if (pixels <= MaxDecodedPixels) {
-        const QImage image = imaging::decodePicture(source, DecodeTarget);
+        const QImage image = imaging::decodePicture(source, DecodeTarget).image;
         check(image.isNull() || image.size() == DecodeTarget, "decoded at another size");
     }
     return 0;

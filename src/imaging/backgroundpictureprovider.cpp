@@ -36,7 +36,7 @@ BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cach
       m_schedule(workers, pictureBudgetBytes(), SoloDecodeBytes, PaintWait),
       m_workers(
           workers, [this](DecodeTask &task) { return decode(task); },
-          [this](const DecodeTaskPtr &task, QImage image) { finished(task, std::move(image)); })
+          [this](const DecodeTaskPtr &task, DecodedPicture decoded) { finished(task, std::move(decoded)); })
 {
     m_paintWait.setSingleShot(true);
     QObject::connect(&m_paintWait, &QTimer::timeout, [this] { dispatch(); });
@@ -48,13 +48,13 @@ void BackgroundPictureProvider::painted()
         dispatch();
 }
 
-void BackgroundPictureProvider::deliver(const PictureDelivery &to, bool onScreen, const QImage &image)
+void BackgroundPictureProvider::deliver(const PictureDelivery &to, bool onScreen, const DecodedPicture &decoded)
 {
-    if (!image.isNull() && m_schedule.answered(onScreen, DecodeSchedule::Clock::now()) && m_early) {
+    if (!decoded.image.isNull() && m_schedule.answered(onScreen, DecodeSchedule::Clock::now()) && m_early) {
         m_early->cancel();
         m_early.reset();
     }
-    to(image);
+    to(decoded);
 }
 
 void BackgroundPictureProvider::armPaintWait()
@@ -100,7 +100,7 @@ void BackgroundPictureProvider::keepForNextStart(const std::string &file, QSize 
     writeKeptPicture(keptFile(m_keptFolder), KeptPicture{shown->first, m_colours->displayTag(), shown->second});
 }
 
-QImage BackgroundPictureProvider::decode(DecodeTask &task)
+DecodedPicture BackgroundPictureProvider::decode(DecodeTask &task)
 {
     if (task.early) {
         const auto share = [this](std::function<void()> work) { m_workers.runAside(std::move(work)); };
@@ -253,7 +253,7 @@ void BackgroundPictureProvider::dispatch()
     armPaintWait();
 }
 
-void BackgroundPictureProvider::finished(const DecodeTaskPtr &task, QImage image)
+void BackgroundPictureProvider::finished(const DecodeTaskPtr &task, DecodedPicture decoded)
 {
     m_schedule.finished(task->key, task->cancelled);
     if (!task->cancelled) {
@@ -263,14 +263,14 @@ void BackgroundPictureProvider::finished(const DecodeTaskPtr &task, QImage image
             waiters = std::move(it->second.waiters);
             m_jobs.erase(it);
         }
-        m_cache.insert(task->key, image, [this](const PictureKey &key) { return pinned(key); });
+        m_cache.insert(task->key, decoded.image, [this](const PictureKey &key) { return pinned(key); });
         for (const Waiter &w : waiters) {
             if (!w.wanted || w.wanted())
-                deliver(w.deliver, w.onScreen && w.onScreen(), image);
+                deliver(w.deliver, w.onScreen && w.onScreen(), decoded);
         }
     }
     // What the cache alone holds is counted against its budget: hold no copy here.
-    image = QImage();
+    decoded.image = QImage();
     dispatch();
 }
 

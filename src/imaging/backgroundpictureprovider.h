@@ -26,9 +26,9 @@ namespace imaging {
 // from the event loop, except cache hits, which are delivered at once.
 class BackgroundPictureProvider : public PictureProvider {
 public:
-    // Runs on a worker: the picture at the size, ready for a slot; null when it
-    // cannot be decoded. Should stop early when cancel is set.
-    using Decoder = std::function<QImage(const PictureSource &, QSize, const std::atomic<bool> &cancel)>;
+    // Runs on a worker: the picture at the size, ready for a slot, or why it cannot
+    // be decoded. Should stop early when cancel is set.
+    using Decoder = std::function<DecodedPicture(const PictureSource &, QSize, const std::atomic<bool> &cancel)>;
 
     // colours: the display's; none, an sRGB display. No decoder: decodePicture
     // in those colours.
@@ -82,12 +82,12 @@ private:
     Job &jobFor(const PictureKey &key, const PictureSource &source);
     // How a picture is made, chosen here alone: from the early picture when it
     // serves, else by the decoder. On a worker, or on the spot when none can answer.
-    QImage decode(DecodeTask &task);
+    DecodedPicture decode(DecodeTask &task);
     // Tells the schedule what the waiting boxes say, and does what its plan says.
     void dispatch();
     void tellSchedule();
-    void finished(const DecodeTaskPtr &task, QImage image);
-    void deliver(const PictureDelivery &to, bool onScreen, const QImage &image);
+    void finished(const DecodeTaskPtr &task, DecodedPicture decoded);
+    void deliver(const PictureDelivery &to, bool onScreen, const DecodedPicture &decoded);
     // The timer wakes the provider when the schedule stops waiting for a paint.
     void armPaintWait();
     bool pinned(const PictureKey &key) const { return m_schedule.pinned(key); }

@@ -11,41 +11,8 @@ namespace imaging {
 
 namespace {
 
-// An APP2 marker holding a piece of an ICC profile: this tag, then the
-// piece's number from 1 and the count of pieces, then the bytes.
-constexpr char IccTag[] = "ICC_PROFILE";   // with its terminating zero
-constexpr std::size_t IccHeader = sizeof IccTag + 2;
-// A JPEG's profile is never larger than the largest taken: at most 255 pieces, each
-// what a marker's payload holds after the tag.
-constexpr std::size_t MaxIccPieces = 255, MaxMarkerPayload = 0xFFFF - 2;
-static_assert(MaxIccPieces * (MaxMarkerPayload - IccHeader) <= MaxIccProfileBytes);
-constexpr char AdobeTag[] = "Adobe";
-constexpr std::size_t AdobeTagLength = sizeof AdobeTag - 1;
-
-constexpr std::uint8_t MarkerStart = 0xFF;
-constexpr std::uint8_t Soi = 0xD8, Eoi = 0xD9, Sos = 0xDA, Tem = 0x01, Rst0 = 0xD0, Rst7 = 0xD7;
-
-// The bitmap header's colour space fields, by offset from the start of the info header.
-constexpr std::size_t BmpFileHeader = 14;
-constexpr std::size_t BmpV4Size = 108, BmpV5Size = 124;
-constexpr std::size_t BmpColourSpaceAt = 56, BmpProfileDataAt = 112, BmpProfileSizeAt = 116;
-constexpr std::uint32_t LcsSrgb = 0x73524742;              // 'sRGB'
-constexpr std::uint32_t LcsWindowsColourSpace = 0x57696E20; // 'Win '
-constexpr std::uint32_t ProfileEmbedded = 0x4D424544;      // 'MBED'
-
 // Keeps this many transforms: a folder's pictures mostly share one or two profiles.
 constexpr std::size_t MaxTransforms = 16;
-
-std::uint32_t littleEndian32(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16
-        | std::uint32_t(bytes[at + 3]) << 24;
-}
-
-bool startsWith(const JpegMarker &marker, const char *tag, std::size_t length)
-{
-    return marker.size >= length && std::memcmp(marker.data, tag, length) == 0;
-}
 
 std::shared_ptr<void> ownedProfile(cmsHPROFILE profile)
 {
@@ -69,85 +36,6 @@ cmsUInt32Number imageType(QImage::Format format)
 }
 
 } // namespace
-
-JpegColour jpegColour(std::span<const JpegMarker> markers)
-{
-    JpegColour colour;
-    std::vector<const JpegMarker *> pieces;
-    bool broken = false;
-    for (const JpegMarker &marker : markers) {
-        if (marker.code == JpegApp14 && startsWith(marker, AdobeTag, AdobeTagLength))
-            colour.adobe = true;
-        if (marker.code != JpegApp2 || !startsWith(marker, IccTag, sizeof IccTag) || marker.size < IccHeader)
-            continue;
-        const int number = marker.data[sizeof IccTag], count = marker.data[sizeof IccTag + 1];
-        if (pieces.empty())
-            pieces.assign(std::size_t(count), nullptr);
-        // Numbers from 1, each once, all agreeing on the count.
-        if (number < 1 || std::size_t(count) != pieces.size() || number > count || pieces[std::size_t(number - 1)])
-            broken = true;
-        else
-            pieces[std::size_t(number - 1)] = &marker;
-    }
-    const bool complete = !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), [](auto p) { return p; });
-    if (broken || !complete)
-        return colour;
-    for (const JpegMarker *piece : pieces)
-        colour.profile.insert(colour.profile.end(), piece->data + IccHeader, piece->data + piece->size);
-    return colour;
-}
-
-std::vector<JpegMarker> jpegMarkers(std::span<const std::uint8_t> file)
-{
-    std::vector<JpegMarker> markers;
-    if (file.size() < 2 || file[0] != MarkerStart || file[1] != Soi)
-        return markers;
-    std::size_t at = 2;
-    while (at < file.size()) {
-        if (file[at] != MarkerStart)
-            break;   // not a marker where one must be: the header ends here
-        while (at < file.size() && file[at] == MarkerStart)
-            ++at;   // fill bytes
-        if (at >= file.size())
-            break;
-        const std::uint8_t code = file[at++];
-        if (code == Sos || code == Eoi)
-            break;
-        if (code == Tem || (code >= Rst0 && code <= Rst7))
-            continue;   // markers without a length
-        if (at + 2 > file.size())
-            break;
-        const std::size_t length = std::size_t(file[at]) << 8 | file[at + 1];
-        if (length < 2 || at + length > file.size())
-            break;
-        markers.push_back({code, file.data() + at + 2, length - 2});
-        at += length;
-    }
-    return markers;
-}
-
-BmpColour bmpColour(std::span<const std::uint8_t> file)
-{
-    BmpColour colour;
-    if (file.size() < BmpFileHeader + BmpV4Size || file[0] != 'B' || file[1] != 'M')
-        return colour;
-    const std::span<const std::uint8_t> info = file.subspan(BmpFileHeader);
-    const std::uint32_t infoSize = littleEndian32(info, 0);
-    if (infoSize < BmpV4Size)
-        return colour;
-    const std::uint32_t space = littleEndian32(info, BmpColourSpaceAt);
-    if (space == LcsSrgb || space == LcsWindowsColourSpace) {
-        colour.kind = BmpColour::Kind::Srgb;
-    } else if (space == ProfileEmbedded && infoSize >= BmpV5Size && info.size() >= BmpV5Size) {
-        const std::size_t offset = littleEndian32(info, BmpProfileDataAt);
-        const std::size_t size = littleEndian32(info, BmpProfileSizeAt);
-        if (size > 0 && size <= MaxIccProfileBytes && offset <= info.size() && size <= info.size() - offset) {
-            colour.kind = BmpColour::Kind::Embedded;
-            colour.profile.assign(info.begin() + std::ptrdiff_t(offset), info.begin() + std::ptrdiff_t(offset + size));
-        }
-    }
-    return colour;
-}
 
 ColourTransforms::ColourTransforms(const IccProfile &display)
 {

@@ -1,55 +1,17 @@
 #pragma once
 
+#include "imaging/iccprofile.h"
 #include "imaging/tunables.h"
 
 #include <QImage>
 
-#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <span>
 #include <string>
-#include <vector>
 
 namespace imaging {
-
-// An ICC profile as stored in a file; empty: none.
-using IccProfile = std::vector<std::uint8_t>;
-
-// A marker of a JPEG header as the decoder keeps it (jpeg_save_markers): its
-// code (0xE0 + n for APPn) and its payload, without the length field.
-struct JpegMarker {
-    int code = 0;
-    const std::uint8_t *data = nullptr;
-    std::size_t size = 0;
-};
-
-// What a JPEG's header says about its colours.
-struct JpegColour {
-    IccProfile profile;         // joined from its APP2 chunks; empty when missing or incomplete
-    bool adobe = false;         // an Adobe APP14 marker: CMYK is stored inverted, 0 for full ink
-};
-
-constexpr int JpegApp2 = 0xE2;
-constexpr int JpegApp14 = 0xEE;
-
-JpegColour jpegColour(std::span<const JpegMarker> markers);
-
-// The markers of a JPEG file's header, up to its first scan; they point into file.
-std::vector<JpegMarker> jpegMarkers(std::span<const std::uint8_t> file);
-
-// What a BMP's header says about its colours. Older headers, calibrated and
-// linked spaces, and profiles beyond MaxIccProfileBytes say nothing usable:
-// Unknown, to be shown as sRGB.
-struct BmpColour {
-    enum class Kind { Unknown, Srgb, Embedded };
-    Kind kind = Kind::Unknown;
-    IccProfile profile;   // for Embedded
-};
-
-BmpColour bmpColour(std::span<const std::uint8_t> file);
 
 // Converts pictures from the profiles they carry to the display's colours,
 // keeping each transform built for a profile's bytes. Thread-safe: transforms

@@ -88,15 +88,15 @@ void DecodeWorkers::work()
             continue;
         }
         DecodeTaskPtr task = std::move(item.task);
-        QImage image;
+        DecodedPicture decoded;
         if (!task->cancelled) {
             const DecodeHold::Scope held(task->hold);
-            image = m_decode(*task);
+            decoded = m_decode(*task);
         }
         {
             // The worker keeps no reference: the task ends its life on the GUI thread.
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_finished.emplace_back(std::move(task), std::move(image));
+            m_finished.emplace_back(std::move(task), std::move(decoded));
         }
         const std::uint64_t one = 1;
         os::writeAll(m_wake, std::string_view(reinterpret_cast<const char *>(&one), sizeof one));
@@ -107,13 +107,13 @@ void DecodeWorkers::collect()
 {
     std::uint64_t knocks = 0;
     os::readSome(m_wake, &knocks, sizeof knocks);
-    std::vector<std::pair<DecodeTaskPtr, QImage>> finished;
+    std::vector<std::pair<DecodeTaskPtr, DecodedPicture>> finished;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         finished.swap(m_finished);
     }
-    for (auto &[task, image] : finished)
-        m_done(task, std::exchange(image, QImage()));
+    for (auto &[task, decoded] : finished)
+        m_done(task, std::exchange(decoded, DecodedPicture()));
 }
 
 } // namespace imaging

@@ -47,11 +47,11 @@ using DecodeTaskPtr = std::shared_ptr<DecodeTask>;
 // Create, use and destroy it on the GUI thread.
 class DecodeWorkers {
 public:
-    // Runs on a worker: the task's picture, ready for a slot; null when it cannot be
+    // Runs on a worker: the task's picture, ready for a slot, or why it cannot be
     // decoded. Should stop early when the task is cancelled.
-    using Decode = std::function<QImage(DecodeTask &)>;
-    // On the GUI thread: a task came back, with its picture (null when cancelled or failed).
-    using Done = std::function<void(const DecodeTaskPtr &, QImage)>;
+    using Decode = std::function<DecodedPicture(DecodeTask &)>;
+    // On the GUI thread: a task came back, with its picture or its fault (a cancelled one's is moot).
+    using Done = std::function<void(const DecodeTaskPtr &, DecodedPicture)>;
 
     DecodeWorkers(int threads, Decode decode, Done done);
     // Waits for the running tasks (cancel them first); what came back but was
@@ -91,7 +91,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_workAvailable;
     std::deque<Item> m_ready;
-    std::vector<std::pair<DecodeTaskPtr, QImage>> m_finished;
+    std::vector<std::pair<DecodeTaskPtr, DecodedPicture>> m_finished;
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };

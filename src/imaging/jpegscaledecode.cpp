@@ -2,6 +2,7 @@
 
 #include "imaging/colour.h"
 #include "imaging/decodehold.h"
+#include "imaging/jpegheader.h"
 #include "imaging/picturedecode.h"
 #include "imaging/picturememory.h"
 #include "imaging/resample.h"
@@ -347,6 +348,7 @@ ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const ColourTra
     if (outcome == Outcome::NotHandled)
         return result;
     result.handled = true;
+    result.unreadable = !outcome;
     if (outcome == Outcome::Done) {
         // CMYK came out in the display's colours already; RGB is converted once it is small.
         if (!decoding.cmyk)

@@ -15,6 +15,7 @@ class ColourTransforms;
 struct ScaledJpeg {
     bool handled = false;   // false: this way cannot take the file, decode it another way
     QImage image;           // null when handled: the file could not be decoded, or cancel was set
+    bool unreadable = false;   // handled: the file could not be opened
 };
 
 // Decodes a JPEG straight to exactly `size` pixels as stored (before any

@@ -1,6 +1,10 @@
 #include "imaging/picturedecode.h"
 
+#include "imaging/bmpheader.h"
 #include "imaging/colour.h"
+#include "imaging/gifheader.h"
+#include "imaging/icoheader.h"
+#include "imaging/jpegheader.h"
 #include "imaging/jpegscaledecode.h"
 #include "imaging/picturememory.h"
 #include "imaging/resample.h"
@@ -13,8 +17,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTransform>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -59,7 +61,7 @@ bool signatureAgrees(QFile &device, PictureFormat format)
     if (format != PictureFormat::Gif)
         return true;
     const QByteArray head = device.peek(6);
-    return head == "GIF87a" || head == "GIF89a";
+    return gifSignature(std::span(reinterpret_cast<const std::uint8_t *>(head.constData()), std::size_t(head.size())));
 }
 
 // The format the toolkit takes the file for, as it does given a file name: the one the
@@ -99,78 +101,76 @@ private:
     bool m_open = false;
 };
 
-// The headers of all three formats store their numbers least significant byte first.
-std::uint32_t le16(const std::uint8_t *at)
-{
-    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8;
-}
-
-std::uint32_t le32(const std::uint8_t *at)
-{
-    return le16(at) | le16(at + 2) << 16;
-}
-
-// How many entries an icon file's directory can hold: it lists them after a header,
-// an entry each, up to where the first entry's image begins (or the file ends). The
-// header's count can claim more, which are not entries but its claim.
-int icoEntriesHeld(QFile &device)
-{
-    constexpr qint64 HeaderBytes = 6, EntryBytes = 16, ImageOffsetAt = 12;
-    qint64 directoryEnd = device.size();
-    std::uint8_t first[HeaderBytes + EntryBytes];
-    if (::pread(device.handle(), first, sizeof first, 0) == ssize_t(sizeof first)) {
-        directoryEnd = std::min<qint64>(directoryEnd, le32(first + HeaderBytes + ImageOffsetAt));
+// A file mapped whole, for its header's readers: only the pages they look at are read.
+class MappedFile {
+public:
+    explicit MappedFile(QFile &file) : m_file(file), m_data(file.size() > 0 ? file.map(0, file.size()) : nullptr) {}
+    ~MappedFile()
+    {
+        if (m_data)
+            m_file.unmap(m_data);
     }
-    return int(std::max<qint64>(0, (directoryEnd - HeaderBytes) / EntryBytes));
-}
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
+
+    bool isMapped() const { return m_data; }
+    std::span<const std::uint8_t> bytes() const
+    {
+        return m_data ? std::span<const std::uint8_t>(m_data, std::size_t(m_file.size())) : std::span<const std::uint8_t>();
+    }
+
+private:
+    QFile &m_file;
+    uchar *const m_data;
+};
 
 // What the header says of how the pixels are stored, where that bounds what the file
 // can hold or what its decode needs.
 struct StoredLayout {
     bool known = true;             // false: a header too short to say
-    int bitsPerPixel = 0;          // a bitmap's
-    bool runLength = false;        // a bitmap's RLE4 or RLE8
+    BmpLayout bmp;
     long long jpegWorkBytes = 0;   // see jpegWorkBytes
     QSize gifScreen;               // a GIF's logical screen
 };
 
-StoredLayout storedLayout(QFile &device, PictureFormat format)
+StoredLayout storedLayout(std::span<const std::uint8_t> file, PictureFormat format)
 {
     StoredLayout layout;
     StoredLayout unknown;
     unknown.known = false;
     if (format == PictureFormat::Bmp) {
-        // The info header's size, then, in the core header, the depth at 10; in every
-        // later one, the depth at 14 and the compression at 16.
-        constexpr qint64 InfoAt = 14, CoreInfoSize = 12;
-        constexpr std::uint32_t Rle8 = 1, Rle4 = 2;
-        std::uint8_t h[20];
-        if (::pread(device.handle(), h, sizeof h, InfoAt) != ssize_t(sizeof h))
+        const std::optional<BmpLayout> bmp = bmpLayout(file);
+        if (!bmp)
             return unknown;
-        const bool core = le32(h) == CoreInfoSize;
-        layout.bitsPerPixel = int(le16(h + (core ? 10 : 14)));
-        const std::uint32_t compression = core ? 0 : le32(h + 16);
-        layout.runLength = compression == Rle8 || compression == Rle4;
+        layout.bmp = *bmp;
     } else if (format == PictureFormat::Gif) {
-        // The screen's width and height follow the signature.
-        constexpr qint64 ScreenAt = 6;
-        std::uint8_t h[4];
-        if (::pread(device.handle(), h, sizeof h, ScreenAt) != ssize_t(sizeof h))
+        const std::optional<QSize> screen = gifScreen(file);
+        if (!screen)
             return unknown;
-        layout.gifScreen = QSize(int(le16(h)), int(le16(h + 2)));
+        layout.gifScreen = *screen;
     } else if (format == PictureFormat::Jpeg) {
-        // Mapped: only the header's pages are read.
-        const uchar *mapped = device.map(0, device.size());
-        if (!mapped)
-            return unknown;
-        const std::vector<JpegMarker> markers = jpegMarkers(std::span(mapped, std::size_t(device.size())));
-        const std::optional<long long> work = jpegWorkBytes(markers);
-        device.unmap(const_cast<uchar *>(mapped));
+        const std::optional<long long> work = jpegWorkBytes(jpegMarkers(file));
         if (!work)
             return unknown;
         layout.jpegWorkBytes = *work;
     }
     return layout;
+}
+
+// Whether the file's bytes can hold the pixels its header claims, by its format's rule.
+bool claimFits(PictureFormat format, long long pixels, long long fileBytes, const StoredLayout &layout)
+{
+    switch (format) {
+    case PictureFormat::Jpeg:
+        return jpegClaimFits(pixels, fileBytes);
+    case PictureFormat::Gif:
+        return gifClaimFits(pixels, fileBytes);
+    case PictureFormat::Ico:
+        return icoClaimFits(pixels, fileBytes);
+    case PictureFormat::Bmp:
+        return bmpClaimFits(pixels, fileBytes, layout.bmp);
+    }
+    return false;
 }
 
 const ColourTransforms &srgbDisplay()
@@ -220,6 +220,7 @@ QImage resampledByRows(const QImage &image, QSize target)
 struct ReadPicture {
     QImage image;
     IccProfile profile;
+    bool opened = false;
 };
 
 ReadPicture readWithToolkit(const PictureSource &source)
@@ -228,17 +229,16 @@ ReadPicture readWithToolkit(const PictureSource &source)
     FileByName opened(source.file);
     if (!opened.isOpen())
         return read;
+    read.opened = true;
     QFile &file = opened.file();
     QImageReader reader;
     if (source.format == PictureFormat::Bmp) {
         // The header and the profile it points to lie anywhere in the file: it is mapped,
         // so that only the pages they are on are read into memory.
-        if (const uchar *mapped = file.map(0, file.size())) {
-            const BmpColour colour = bmpColour(std::span(mapped, std::size_t(file.size())));
-            if (colour.kind == BmpColour::Kind::Embedded)
-                read.profile = colour.profile;
-            file.unmap(const_cast<uchar *>(mapped));
-        }
+        const MappedFile mapped(file);
+        const BmpColour colour = bmpColour(mapped.bytes());
+        if (colour.kind == BmpColour::Kind::Embedded)
+            read.profile = colour.profile;
     }
     reader.setDevice(&file);
     reader.setFormat(readerFormat(source.format));
@@ -277,8 +277,8 @@ QImage opaquePicture(const QImage &image)
     return opaque;
 }
 
-QImage decodeUpright(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
-                     const ColourTransforms *colours)
+DecodedPicture decodeUpright(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
+                             const ColourTransforms *colours)
 {
     ensureAllocationLimit();
     if (source.isNull() || target.isEmpty() || (cancel && *cancel))
@@ -292,12 +292,16 @@ QImage decodeUpright(const PictureSource &source, QSize target, const std::atomi
         const QSize stored = turnedSize(target, source.orientation);
         const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, display, cancel);
         if (scaled.handled) {
+            if (scaled.unreadable)
+                return core::PictureFault::Unreadable;
             if (scaled.image.isNull() || (cancel && *cancel))
                 return QImage();
             return uprightPicture(scaled.image, source.orientation);
         }
     }
     ReadPicture read = readWithToolkit(source);
+    if (!read.opened)
+        return core::PictureFault::Unreadable;
     if (read.image.isNull() || (cancel && *cancel))
         return QImage();
     QImage image = uprightPicture(read.image, source.orientation);
@@ -359,11 +363,14 @@ PictureSource readPictureSource(const std::string &file)
     // one negative height without a positive counterpart counts as none.
     if (*format == PictureFormat::Bmp && size.height() < 0)
         size.setHeight(size.height() == std::numeric_limits<int>::min() ? 0 : -size.height());
+    const MappedFile mapped(device);
+    if (!mapped.isMapped())
+        return refused(core::PictureFault::Damaged);
     int index = 0;
     if (*format == PictureFormat::Ico) {
         // An icon file holds several images; show the largest.
         long long best = -1;
-        const int images = std::min(reader.imageCount(), icoEntriesHeld(device));
+        const int images = std::min(reader.imageCount(), icoEntriesHeld(mapped.bytes()));
         for (int i = 0; i < images; ++i) {
             if (!reader.jumpToImage(i))
                 continue;
@@ -378,13 +385,12 @@ PictureSource readPictureSource(const std::string &file)
     }
     if (size.isEmpty())
         return refused(core::PictureFault::Damaged);
-    const StoredLayout layout = storedLayout(device, *format);
+    const StoredLayout layout = storedLayout(mapped.bytes(), *format);
     // The toolkit draws a GIF's first frame onto a canvas of its screen, which the size it
     // gives may not show: a small frame on a huge screen is a huge picture to decode.
     const QSize held = size.expandedTo(layout.gifScreen);
     const long long pixels = (long long)held.width() * held.height();
-    if (!layout.known
-        || !claimFits(*format, pixels, device.size(), layout.bitsPerPixel, layout.runLength))
+    if (!layout.known || !claimFits(*format, pixels, device.size(), layout))
         return refused(core::PictureFault::Damaged);
     if (pixels > MaxPicturePixels)
         return refused(core::PictureFault::TooLarge);
@@ -403,16 +409,13 @@ PictureSource readPictureSource(const std::string &file)
     return source;
 }
 
-core::PictureFault decodeFault(const std::string &file)
+DecodedPicture decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
+                             const ColourTransforms *colours)
 {
-    const os::Descriptor fd(os::openRegularFile(file));
-    return fd.get() < 0 ? core::PictureFault::Unreadable : core::PictureFault::Damaged;
-}
-
-QImage decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
-                     const ColourTransforms *colours)
-{
-    return opaquePicture(decodeUpright(source, target, cancel, colours));
+    DecodedPicture decoded = decodeUpright(source, target, cancel, colours);
+    if (decoded.image.isNull())
+        return decoded;
+    return opaquePicture(decoded.image);
 }
 
 QImage picturePrepared(QSize size, QImage::Format format)

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 
 namespace imaging {
 
@@ -31,18 +32,28 @@ QImage uprightPicture(const QImage &stored, unsigned orientation);
 // more memory than a picture may take; nothing is allocated for the picture then.
 PictureSource readPictureSource(const std::string &file);
 
-// Why a decode of a picture whose header was read gave no picture: the file can no
-// longer be opened, or its data is damaged.
-core::PictureFault decodeFault(const std::string &file);
+// A decode's one answer: the picture, or why there is none.
+struct DecodedPicture {
+    // A picture; a null one, without a reason given, stands for damaged data.
+    DecodedPicture(QImage picture = QImage())
+        : image(std::move(picture)), fault(image.isNull() ? core::PictureFault::Damaged : core::PictureFault::None)
+    {
+    }
+    DecodedPicture(core::PictureFault why) : fault(why) {}
+
+    QImage image;
+    core::PictureFault fault;   // None exactly when image is not null
+};
 
 // Decodes the picture upright at exactly the target size (one Lanczos
 // resample; JPEGs are first reduced by the decoder to the smallest scale not
 // below the target), then brings its colours from its embedded profile, or
 // sRGB, to the display's (no colours given: an sRGB display). It comes as a
-// slot keeps it: transparent parts on black, in a format that paints fast. A
-// null image means the decode failed, or that cancel was set meanwhile: the
-// decode then stops as soon as it can. Thread-safe.
-QImage decodePicture(const PictureSource &source, QSize target,
+// slot keeps it: transparent parts on black, in a format that paints fast. No
+// picture, with the fault, when the file can no longer be opened (Unreadable),
+// when its data is damaged, or when cancel was set meanwhile: the decode then
+// stops as soon as it can. Thread-safe.
+DecodedPicture decodePicture(const PictureSource &source, QSize target,
                      const std::atomic<bool> *cancel = nullptr,
                      const ColourTransforms *colours = nullptr);
 

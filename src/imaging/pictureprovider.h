@@ -13,7 +13,7 @@
 
 namespace imaging {
 
-using PictureDelivery = std::function<void(const QImage &)>;   // null image: decoding failed
+using PictureDelivery = std::function<void(const DecodedPicture &)>;
 
 // Which view asks. A view's picture boxes and its decoding box share one, so
 // that reading ahead for the view uses the sizes it shows pictures at. The

@@ -254,9 +254,9 @@ void QtPictureBox::submit(const imaging::PictureSource &source, QSize size, QSiz
     imaging::PictureRequest r;
     r.source = source;
     r.size = size;
-    r.deliver = [this, alive, request, file, displaySize](const QImage &image) {
+    r.deliver = [this, alive, request, file, displaySize](const imaging::DecodedPicture &decoded) {
         if (!alive.expired())
-            answered(request, file, image, displaySize);
+            answered(request, file, decoded, displaySize);
     };
     r.wanted = [this, alive, request] { return !alive.expired() && stillWanted(request); };
     r.onScreen = [this, alive] { return !alive.expired() && visible(); };
@@ -277,15 +277,16 @@ bool QtPictureBox::stillWanted(unsigned request)
     return false;
 }
 
-void QtPictureBox::answered(unsigned request, const std::string &file, const QImage &image, QSize displaySize)
+void QtPictureBox::answered(unsigned request, const std::string &file, const imaging::DecodedPicture &decoded,
+                            QSize displaySize)
 {
     if (m_inFlight && m_inFlight->request == request)
         m_inFlight.reset();
     if (request == m_request) {
-        showDecoded(image, file, displaySize);
-    } else if (!image.isNull() && file == m_wantedFile && standingIn()) {
+        showDecoded(decoded, file, displaySize);
+    } else if (!decoded.image.isNull() && file == m_wantedFile && standingIn()) {
         m_surfaceFile = file;
-        m_surface->replaceStandIn(image);
+        m_surface->replaceStandIn(decoded.image);
     }
     if (m_waiting && !m_inFlight) {
         const Waiting next = *std::exchange(m_waiting, std::nullopt);
@@ -314,12 +315,13 @@ QString QtPictureBox::notice() const
     return m_surface->notice();
 }
 
-void QtPictureBox::showDecoded(const QImage &image, const std::string &file, QSize displaySize)
+void QtPictureBox::showDecoded(const imaging::DecodedPicture &decoded, const std::string &file, QSize displaySize)
 {
-    if (image.isNull()) {
-        showFault(file, imaging::decodeFault(file));
+    if (decoded.image.isNull()) {
+        showFault(file, decoded.fault);
         return;
     }
+    const QImage &image = decoded.image;
     m_shownFile = file;
     m_shownSize = image.size();
     m_surfaceFile = file;

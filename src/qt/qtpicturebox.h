@@ -87,8 +87,9 @@ private:
     void requestPicture(const imaging::PictureSource &source, QSize displaySize);
     void submit(const imaging::PictureSource &source, QSize size, QSize displaySize, unsigned request);
     bool stillWanted(unsigned request);
-    void answered(unsigned request, const std::string &file, const QImage &image, QSize displaySize);
-    void showDecoded(const QImage &image, const std::string &file, QSize displaySize);
+    void answered(unsigned request, const std::string &file, const imaging::DecodedPicture &decoded,
+                  QSize displaySize);
+    void showDecoded(const imaging::DecodedPicture &decoded, const std::string &file, QSize displaySize);
     void showFault(const std::string &file, core::PictureFault fault);
     void showNothing();
     QSize keptSize(QSize displaySize, QSize pictureSize) const;

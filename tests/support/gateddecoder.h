@@ -34,7 +34,8 @@ public:
     imaging::BackgroundPictureProvider::Decoder decoder() const
     {
         std::shared_ptr<State> state = m_state;
-        return [state](const imaging::PictureSource &source, QSize size, const std::atomic<bool> &cancel) {
+        return [state](const imaging::PictureSource &source, QSize size,
+                       const std::atomic<bool> &cancel) -> imaging::DecodedPicture {
             std::unique_lock<std::mutex> lock(state->mutex);
             state->started.push_back(source.file);
             state->threads.insert(QThread::currentThread());

@@ -612,7 +612,7 @@ QImage decodeAsClaimed(const std::string &path, imaging::PictureFormat format)
     source.file = path;
     source.width = source.height = 8;
     source.format = format;
-    return imaging::decodePicture(source, QSize(8, 8));
+    return imaging::decodePicture(source, QSize(8, 8)).image;
 }
 
 imaging::PictureSource sourceOfBytes(const QString &path, const std::vector<std::uint8_t> &bytes)

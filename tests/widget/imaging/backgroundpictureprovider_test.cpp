@@ -33,7 +33,7 @@ struct Asker {
         PictureRequest r;
         r.source = source;
         r.size = size;
-        r.deliver = [this](const QImage &image) { answers.push_back(image); };
+        r.deliver = [this](const imaging::DecodedPicture &decoded) { answers.push_back(decoded.image); };
         r.wanted = [this] { return wants; };
         r.onScreen = [this] { return shown; };
         r.context = context;

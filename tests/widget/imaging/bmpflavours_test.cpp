@@ -147,7 +147,7 @@ TEST_P(BmpFlavours, OpenInTheirColoursTheRightWayUp)
     const imaging::PictureSource source = fixtures::sourceOfBytes(dir.filePath("flavour.bmp"), bmpFile(GetParam()));
     ASSERT_FALSE(source.isNull());
     ASSERT_EQ(imaging::pictureSize(source), QSize(Width, Height));
-    const QImage image = imaging::decodePicture(source, QSize(Width, Height));
+    const QImage image = imaging::decodePicture(source, QSize(Width, Height)).image;
     ASSERT_FALSE(image.isNull());
     // Colours as stored; 5 bits a channel drop the low bits.
     const int tolerance = GetParam().bits == 16 ? 8 : 0;

@@ -1,4 +1,6 @@
+#include "imaging/bmpheader.h"
 #include "imaging/colour.h"
+#include "imaging/jpegheader.h"
 
 #include "imaging/picturedecode.h"
 #include "support/colourfixtures.h"
@@ -421,7 +423,7 @@ TEST_P(PictureFile, ComesOutInItsColoursAtTheSizeAsked)
     ASSERT_EQ(out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
     out.close();
 
-    const QImage image = imaging::decodePicture(imaging::readPictureSource(path), QSize(Side / 2, Side / 2));
+    const QImage image = imaging::decodePicture(imaging::readPictureSource(path), QSize(Side / 2, Side / 2)).image;
     ASSERT_EQ(image.size(), QSize(Side / 2, Side / 2));
     const QColor seen = image.pixelColor(Side / 4, Side / 4);
     EXPECT_LE(distance({seen.red(), seen.green(), seen.blue()}, GetParam().expected()), JpegTolerance);

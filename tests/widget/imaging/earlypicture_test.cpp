@@ -50,8 +50,8 @@ protected:
         r.source = source;
         r.size = size;
         r.onScreen = [onScreen] { return onScreen; };
-        r.deliver = [&](const QImage &image) {
-            answer = image;
+        r.deliver = [&](const imaging::DecodedPicture &decoded) {
+            answer = decoded.image;
             answered = true;
         };
         m_provider->request(std::move(r));
@@ -94,7 +94,7 @@ TEST_F(EarlyPictureTest, PictureMadeFromTheEarlyDecodeHasTheUsualDecodesPixels)
     const PictureSource photo = imaging::readPictureSource(path.toStdString());
     m_provider->prepare(photo.file, QSize(750, 500));
     const QImage shown = ask(photo, QSize(700, 466));
-    const QImage usual = imaging::decodePicture(photo, QSize(700, 466));
+    const QImage usual = imaging::decodePicture(photo, QSize(700, 466)).image;
     ASSERT_EQ(shown.size(), usual.size());
     ASSERT_EQ(shown.format(), usual.format());
     for (int y = 0; y < shown.height(); ++y)
@@ -111,7 +111,7 @@ TEST_F(EarlyPictureTest, TurnsAPictureStoredOnItsSideUpright)
     m_provider->prepare(first.file, QSize(300, 300));
     const QImage shown = ask(first, QSize(225, 300));
     ASSERT_EQ(shown.size(), QSize(225, 300));
-    const QImage usual = imaging::decodePicture(first, QSize(225, 300));
+    const QImage usual = imaging::decodePicture(first, QSize(225, 300)).image;
     for (const QPoint at : {QPoint(30, 30), QPoint(190, 30), QPoint(30, 270), QPoint(190, 270)})
         EXPECT_TRUE(near(shown, at, usual.pixelColor(at))) << at.x() << ',' << at.y();
     EXPECT_EQ(m_gate.startedCount(first.file), 0);
@@ -215,7 +215,7 @@ TEST_F(EarlyPictureTest, ProviderGoneWhileThePreparedPictureDecodesIsHarmless)
     PictureRequest r;
     r.source = first;
     r.size = QSize(360, 270);
-    r.deliver = [](const QImage &) { ADD_FAILURE() << "answered after the provider was gone"; };
+    r.deliver = [](const imaging::DecodedPicture &) { ADD_FAILURE() << "answered after the provider was gone"; };
     m_provider->request(std::move(r));
     m_provider.reset();
 }

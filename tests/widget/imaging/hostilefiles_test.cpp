@@ -32,7 +32,7 @@ TEST_P(HostileFiles, AreRefusedOrDecodedAtTheSizeAsked)
     EXPECT_GT(source.height, 0);
     // A full-screen slot covering a 1920 x 1080 view, and a small window's.
     for (const QSize target : {QSize(1920, 1440), QSize(160, 120)}) {
-        const QImage image = imaging::decodePicture(source, target);
+        const QImage image = imaging::decodePicture(source, target).image;
         if (!image.isNull()) {
             EXPECT_EQ(image.size(), target);
         }

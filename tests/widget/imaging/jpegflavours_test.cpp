@@ -79,7 +79,7 @@ TEST_P(JpegFlavours, OpenInTheirColoursAtEverySize)
     EXPECT_EQ(source.workBytes > 0, f.jpeg.progressive);
     // Reduced by the decoder's scaling, at the stored size, and enlarged.
     for (const QSize target : {QSize(13, 9), QSize(52, 37), QSize(104, 74)}) {
-        const QImage image = imaging::decodePicture(source, target);
+        const QImage image = imaging::decodePicture(source, target).image;
         ASSERT_EQ(image.size(), target);
         const QColor centre = image.pixelColor(target.width() / 2, target.height() / 2);
         EXPECT_TRUE(fixtures::nearColour(centre, f.expected, 3))

@@ -179,7 +179,7 @@ TEST_F(JpegScaleTest, CancelledDecodeGivesNothing)
     const ScaledJpeg out = decodeJpegScaled(path("photo.jpg"), QSize(200, 150), &cancel);
     EXPECT_TRUE(out.handled);
     EXPECT_TRUE(out.image.isNull());
-    EXPECT_TRUE(imaging::decodePicture(imaging::readPictureSource(path("photo.jpg")), QSize(200, 150), &cancel).isNull());
+    EXPECT_TRUE(imaging::decodePicture(imaging::readPictureSource(path("photo.jpg")), QSize(200, 150), &cancel).image.isNull());
 }
 
 TEST_F(JpegScaleTest, HeldDecodePausesAndGoesOnToTheSamePictureOrStopsWhenCancelled)

@@ -1,7 +1,9 @@
 // What a picture's decode will need, read from its header before anything is allocated,
 // and the pictures refused before a decode: claims no file of that length can hold, and
 // needs beyond what a picture may take.
-#include "imaging/colour.h"
+#include "imaging/bmpheader.h"
+#include "imaging/gifheader.h"
+#include "imaging/jpegheader.h"
 #include "imaging/picturedecode.h"
 #include "imaging/picturememory.h"
 
@@ -78,16 +80,16 @@ INSTANTIATE_TEST_SUITE_P(Imaging, JpegFrames, ::testing::ValuesIn(frames),
 TEST(PictureClaims, FitOnlyWhatTheDensestEncodingCanHoldInTheFile)
 {
     // A JPEG spends at least a bit an 8 x 8 block.
-    EXPECT_TRUE(imaging::claimFits(PictureFormat::Jpeg, 512 * 1000, 1000));
-    EXPECT_FALSE(imaging::claimFits(PictureFormat::Jpeg, 512 * 1000 + 1, 1000));
+    EXPECT_TRUE(imaging::jpegClaimFits(512 * 1000, 1000));
+    EXPECT_FALSE(imaging::jpegClaimFits(512 * 1000 + 1, 1000));
     // An uncompressed bitmap spends its bits on every pixel; a run-length one 2 bytes on 255.
-    EXPECT_TRUE(imaging::claimFits(PictureFormat::Bmp, 8000, 1000, 1));
-    EXPECT_FALSE(imaging::claimFits(PictureFormat::Bmp, 8000, 1000, 24));
-    EXPECT_TRUE(imaging::claimFits(PictureFormat::Bmp, 127 * 1000, 1000, 8, true));
-    EXPECT_FALSE(imaging::claimFits(PictureFormat::Bmp, 128 * 1000, 1000, 8, true));
+    EXPECT_TRUE(imaging::bmpClaimFits(8000, 1000, {1, false}));
+    EXPECT_FALSE(imaging::bmpClaimFits(8000, 1000, {24, false}));
+    EXPECT_TRUE(imaging::bmpClaimFits(127 * 1000, 1000, {8, true}));
+    EXPECT_FALSE(imaging::bmpClaimFits(128 * 1000, 1000, {8, true}));
     // A GIF's 12-bit code stands for 4096 pixels at most.
-    EXPECT_FALSE(imaging::claimFits(PictureFormat::Gif, 65535LL * 65535, 1000));
-    EXPECT_TRUE(imaging::claimFits(PictureFormat::Gif, 5000 * 4000, 100000));
+    EXPECT_FALSE(imaging::gifClaimFits(65535LL * 65535, 1000));
+    EXPECT_TRUE(imaging::gifClaimFits(5000 * 4000, 100000));
 }
 
 // A bitmap of one bit a pixel whose header claims the size; the file is as long as

@@ -115,7 +115,7 @@ TEST_P(DecodeFormatTest, MeasuresInTwipsAndDecodesTheColour)
     EXPECT_EQ(imaging::pictureSize(box.source()), QSize(c.w, c.h));
 
     for (const QSize target : {QSize(c.w, c.h), QSize(c.w * 2 + 1, c.h + 3), QSize(5, 7)}) {
-        const QImage image = decodePicture(box.source(), target);
+        const QImage image = decodePicture(box.source(), target).image;
         ASSERT_EQ(image.size(), target);
         const QColor got = image.pixelColor(target.width() / 2, target.height() / 2);
         EXPECT_TRUE(fixtures::nearColour(got, colour, fixtures::JpegTolerance)) << show(got) << " at " << target.width() << 'x' << target.height();
@@ -197,7 +197,7 @@ TEST_P(OrientationTest, SizeAndPixelsAreUpright)
 
     // Full size, and reduced so that the decoder's own scaling takes part.
     for (const QSize target : {upright, upright / 4, QSize(upright.width() / 8, upright.height() / 2)}) {
-        const QImage image = decodePicture(box.source(), target);
+        const QImage image = decodePicture(box.source(), target).image;
         ASSERT_EQ(image.size(), target);
         const QColor tl = image.pixelColor(target.width() / 4, target.height() / 4);
         const QColor tr = image.pixelColor(target.width() * 3 / 4, target.height() / 4);
@@ -222,7 +222,7 @@ TEST_F(DecodeTest, IconShowsItsLargestImage)
     ASSERT_TRUE(box.load(path("icon.ico")));
     EXPECT_EQ(imaging::pictureSize(box.source()), QSize(48, 40));
     EXPECT_DOUBLE_EQ(box.width(), 48 * 15.0);
-    const QImage image = decodePicture(box.source(), QSize(48, 40));
+    const QImage image = decodePicture(box.source(), QSize(48, 40)).image;
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(24, 20), QColor(Qt::green));
 }
@@ -238,7 +238,7 @@ TEST_F(DecodeTest, IconOfPngEntriesShowsItsLargestImage)
     QtDecodeBox box(m_screen);
     ASSERT_TRUE(box.load(path("png.ico")));
     EXPECT_EQ(imaging::pictureSize(box.source()), QSize(256, 256));
-    const QImage image = decodePicture(box.source(), QSize(64, 64));
+    const QImage image = decodePicture(box.source(), QSize(64, 64)).image;
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(32, 32), QColor(Qt::blue));
 }
@@ -254,7 +254,7 @@ TEST_F(DecodeTest, AnimatedGifShowsItsFirstFrame)
     QtDecodeBox box(m_screen);
     ASSERT_TRUE(box.load(path("anim.gif")));
     EXPECT_EQ(imaging::pictureSize(box.source()), QSize(20, 10));
-    const QImage image = decodePicture(box.source(), QSize(20, 10));
+    const QImage image = decodePicture(box.source(), QSize(20, 10)).image;
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(10, 5), QColor(Qt::red));
 }
@@ -301,7 +301,7 @@ TEST_P(DecodeFailureTest, LoadFailsAndEmptiesTheBox)
     EXPECT_EQ(box.width(), 0.0);
     EXPECT_EQ(box.height(), 0.0);
     EXPECT_TRUE(box.source().isNull());
-    EXPECT_TRUE(decodePicture(box.source(), QSize(10, 10)).isNull());
+    EXPECT_TRUE(decodePicture(box.source(), QSize(10, 10)).image.isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DecodeFailureTest, ::testing::ValuesIn(badFiles), rownames::printed);
@@ -338,20 +338,27 @@ TEST_F(DecodeTest, TruncatedJpegDecodesWithoutCrashing)
         return;
     EXPECT_EQ(imaging::pictureSize(box.source()), QSize(300, 200));
     for (const QSize target : {QSize(300, 200), QSize(75, 50), QSize(600, 10)}) {
-        const QImage image = decodePicture(box.source(), target);
+        const QImage image = decodePicture(box.source(), target).image;
         if (!image.isNull()) {
             EXPECT_EQ(image.size(), target);
         }
     }
 }
 
-TEST_F(DecodeTest, FileRemovedAfterLoadingFailsToDecode)
+// The decode itself tells why, on the JPEG decoder's way and on the toolkit's.
+TEST_F(DecodeTest, FileRemovedAfterLoadingFailsToDecodeAsUnreadable)
 {
-    ASSERT_TRUE(fixtures::writeImage(file("gone.jpg"), 10, 10, Qt::red, "jpg"));
-    QtDecodeBox box(m_screen);
-    ASSERT_TRUE(box.load(path("gone.jpg")));
-    ASSERT_TRUE(QFile::remove(file("gone.jpg")));
-    EXPECT_TRUE(decodePicture(box.source(), QSize(10, 10)).isNull());
+    for (const char *type : {"jpg", "bmp"}) {
+        const std::string name = std::string("gone.") + type;
+        const QString gone = file(name.c_str());
+        ASSERT_TRUE(fixtures::writeImage(gone, 10, 10, Qt::red, type));
+        QtDecodeBox box(m_screen);
+        ASSERT_TRUE(box.load(gone.toStdString()));
+        ASSERT_TRUE(QFile::remove(gone));
+        const imaging::DecodedPicture decoded = decodePicture(box.source(), QSize(10, 10));
+        EXPECT_TRUE(decoded.image.isNull()) << type;
+        EXPECT_EQ(decoded.fault, core::PictureFault::Unreadable) << type;
+    }
 }
 
 TEST_F(DecodeTest, NothingToDecodeGivesANullImage)
@@ -359,8 +366,8 @@ TEST_F(DecodeTest, NothingToDecodeGivesANullImage)
     ASSERT_TRUE(fixtures::writeImage(file("a.bmp"), 10, 10, Qt::red, "bmp"));
     QtDecodeBox box(m_screen);
     ASSERT_TRUE(box.load(path("a.bmp")));
-    EXPECT_TRUE(decodePicture(box.source(), QSize(0, 10)).isNull());
-    EXPECT_TRUE(decodePicture(PictureSource{}, QSize(10, 10)).isNull());
+    EXPECT_TRUE(decodePicture(box.source(), QSize(0, 10)).image.isNull());
+    EXPECT_TRUE(decodePicture(PictureSource{}, QSize(10, 10)).image.isNull());
 }
 
 // Decoding will move to worker threads: several at once must not disturb each other.
@@ -381,7 +388,7 @@ TEST_F(DecodeTest, DecodesOnSeveralThreadsAtOnce)
         threads.emplace_back([&, t] {
             for (int round = 0; round < 10; ++round) {
                 const int i = (t + round) % 4;
-                const QImage image = decodePicture(sources[std::size_t(i)], QSize(33 + t, 21 + round));
+                const QImage image = decodePicture(sources[std::size_t(i)], QSize(33 + t, 21 + round)).image;
                 if (image.size() == QSize(33 + t, 21 + round)
                     && fixtures::nearColour(image.pixelColor(image.width() / 2, image.height() / 2), colours[i], fixtures::JpegTolerance))
                     ++good[std::size_t(t)];
