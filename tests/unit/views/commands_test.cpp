@@ -4,6 +4,7 @@
 #include "settings/settingsfile.h"
 #include "support/nullbackend.h"
 #include "support/tempdir.h"
+#include "system/systemfilesystem.h"
 #include "views/form1.h"
 #include "views/form3.h"
 
@@ -63,7 +64,7 @@ public:
             backend->pictureSizes[program + "/" + name] = {1600, 1200};
         }
         m_env = std::make_unique<core::Environment>(core::ScreenMetrics{}, core::DriveTable({"/"}), program,
-                                                    backend);
+                                                    backend, std::make_shared<os::SystemFileSystem>());
         m_settings = std::make_unique<settings::SettingsFile>(m_dir.filePath("settings.ini"));
         shared.EXE_NAME = texts::ExeName;
         if (kind == ViewKind::Windowed)
