@@ -106,6 +106,30 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
     m_c.Dir1->onChange = [this] { FolderChanged(); };
 }
 
+void View::Form_Load()
+{
+    bool &loaded = m_kind == engine::ViewKind::Windowed ? m_shared.Form3IsLoaded
+                                                        : m_shared.Form1IsLoaded;
+    if (loaded)
+        return;
+    loaded = true;
+    // Until the load ends, moving and sizing the window lay nothing out.
+    m_state.LoadState = core::LoadPhase::Loading;
+    const core::ScreenMetrics &screen = m_env.measureScreen();
+    m_state.ScreenW = screen.widthPx;
+    m_state.ScreenH = screen.heightPx;
+    readDisplayMode(m_kind == engine::ViewKind::Windowed);
+    m_shared.path = m_settings.readLastFolder(m_env.programFolder());
+    placeWindow(screen);
+    setSlots();
+    layOutBeforeShow();
+    pointAtPath();
+    m_engine->FirstScan();
+    m_window->show();
+    layOutAfterShow();
+    m_state.LoadState = core::LoadPhase::Normal;
+}
+
 void View::wireSlot(core::PictureBox *box)
 {
     box->onMouseDown = [this](const core::MouseEvent &e) { take(e.button, e.modifiers); };

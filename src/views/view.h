@@ -33,7 +33,9 @@ public:
          core::Environment &env, const settings::SettingsFile &settings);
     virtual ~View();
 
-    virtual void Form_Load() = 0;
+    // Loads the view once: the remembered mode and folder, the window placed on the
+    // screen and laid out, the folder listed, then shown.
+    void Form_Load();
 
     void Lapper(core::Para Para) { m_engine->Lapper(Para); }
     engine::ViewState &state() { return m_state; }
@@ -60,6 +62,12 @@ public:
     bool openPath(const std::string &path);
 
 protected:
+    // What the two loads do differently: where the window goes, and how it is laid out
+    // before it shows and once it has shown.
+    virtual void placeWindow(const core::ScreenMetrics &screen) = 0;
+    virtual void layOutBeforeShow() = 0;
+    virtual void layOutAfterShow() {}
+
     // Drops on the form's own surface: accepted by the windowed view only.
     void createControls(const std::vector<CreatedControl> &order, bool formAcceptsDrops);
     void readDisplayMode(bool clearMarksFirst);
