@@ -25,8 +25,9 @@ struct CreatedControl {
 };
 
 // What the two views have in common: their controls, the browsing engine working on
-// them, the hot zones and the drive and folder handling. Form1 and Form3 add their
-// load routines and layouts.
+// them, the load, the hot zones and the drive and folder handling. Form1 and Form3 add
+// their window placement and layouts. By concern: wiring.cpp, navigation.cpp,
+// panels.cpp, trashing.cpp, commands.cpp.
 class View {
 public:
     View(engine::ViewKind kind, engine::SharedState &shared, Host &host,
@@ -90,6 +91,13 @@ protected:
     std::unique_ptr<engine::Engine> m_engine;
 
 private:
+    // The pieces of createControls, in their order: the controls placed, the engine made
+    // over them, then the events of each handed on.
+    void addControls(const std::vector<CreatedControl> &order);
+    void createEngine();
+    void wireDrops(bool formAcceptsDrops);
+    void wireInput();
+    void wirePanelControls();
     void wireSlot(core::PictureBox *box);
     // Runs the command the binding table gives an input here and now; false when no
     // binding takes it.
