@@ -36,18 +36,8 @@ Form1::Form1(engine::SharedState &shared, Host &host, core::Environment &env,
     createControls(createdControls, false);
 }
 
-void Form1::Form_Load()
+void Form1::placeWindow(const core::ScreenMetrics &screen)
 {
-    if (m_shared.Form1IsLoaded)
-        return;
-    m_shared.Form1IsLoaded = true;
-    readDisplayMode(false);
-    m_shared.path = m_settings.readLastFolder(m_env.programFolder());
-    setSlots();
-    const core::ScreenMetrics &screen = m_env.measureScreen();
-    m_state.ScreenW = screen.widthPx;
-    m_state.ScreenH = screen.heightPx;
-
     // On the primary screen where it stands, which on a desktop of several monitors
     // need not be its top-left corner.
     core::FormWindow &form = window();
@@ -55,12 +45,12 @@ void Form1::Form_Load()
     form.setLeft(screen.leftPx * screen.tppX);
     form.setWidth(m_state.ScreenW * screen.tppX);
     form.setHeight(m_state.ScreenH * screen.tppY);
+}
 
+void Form1::layOutBeforeShow()
+{
+    core::FormWindow &form = window();
     applyPanels(fullScreenLayout(form.width(), form.height(), fixedSizes()));
-
-    pointAtPath();
-    m_engine->FirstScan();
-    form.show();
 }
 
 } // namespace views

@@ -10,7 +10,10 @@ public:
     Form1(engine::SharedState &shared, Host &host, core::Environment &env,
           const settings::SettingsFile &settings);
 
-    void Form_Load() override;
+
+protected:
+    void placeWindow(const core::ScreenMetrics &screen) override;
+    void layOutBeforeShow() override;
 };
 
 } // namespace views

@@ -37,18 +37,8 @@ Form3::Form3(engine::SharedState &shared, Host &host, core::Environment &env,
     form.onResize = [this] { Relayout(); };
 }
 
-void Form3::Form_Load()
+void Form3::placeWindow(const core::ScreenMetrics &screen)
 {
-    if (m_shared.Form3IsLoaded)
-        return;
-    m_shared.Form3IsLoaded = true;
-    m_state.LoadState = core::LoadPhase::Loading;
-    const core::ScreenMetrics &screen = m_env.measureScreen();
-    m_state.ScreenW = screen.widthPx;
-    m_state.ScreenH = screen.heightPx;
-    readDisplayMode(true);
-    m_shared.path = m_settings.readLastFolder(m_env.programFolder());
-
     // Each remembered value is checked against the screen and applied before the next is read.
     core::FormWindow &form = window();
     const double limitX = m_state.ScreenW * screen.tppX;
@@ -60,17 +50,24 @@ void Form3::Form_Load()
     form.setHeight(remembered(settings::WindowHeight, limitY));
     form.setTop(remembered(settings::WindowTop, limitY));
     form.setLeft(remembered(settings::WindowLeft, limitX));
+}
 
-    setSlots();
+void Form3::layOutBeforeShow()
+{
+    layOutOnly();
+}
+
+void Form3::layOutAfterShow()
+{
+    layOutOnly();
+}
+
+void Form3::layOutOnly()
+{
+    const core::LoadPhase phase = m_state.LoadState;
     m_state.LoadState = core::LoadPhase::LayoutOnly;
     Relayout();
-    m_state.LoadState = core::LoadPhase::Loading;
-    pointAtPath();
-    m_engine->FirstScan();
-    form.show();
-    m_state.LoadState = core::LoadPhase::LayoutOnly;
-    Relayout();
-    m_state.LoadState = core::LoadPhase::Normal;
+    m_state.LoadState = phase;
 }
 
 void Form3::Relayout()

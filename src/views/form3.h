@@ -10,8 +10,16 @@ public:
     Form3(engine::SharedState &shared, Host &host, core::Environment &env,
           const settings::SettingsFile &settings);
 
-    void Form_Load() override;
     void Relayout();
+
+protected:
+    void placeWindow(const core::ScreenMetrics &screen) override;
+    void layOutBeforeShow() override;
+    void layOutAfterShow() override;
+
+private:
+    // The panels and the display area laid out, the picture not redisplayed.
+    void layOutOnly();
 };
 
 } // namespace views

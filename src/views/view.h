@@ -25,15 +25,18 @@ struct CreatedControl {
 };
 
 // What the two views have in common: their controls, the browsing engine working on
-// them, the hot zones and the drive and folder handling. Form1 and Form3 add their
-// load routines and layouts.
+// them, the load, the hot zones and the drive and folder handling. Form1 and Form3 add
+// their window placement and layouts. By concern: wiring.cpp, navigation.cpp,
+// panels.cpp, trashing.cpp, commands.cpp.
 class View {
 public:
     View(engine::ViewKind kind, engine::SharedState &shared, Host &host,
          core::Environment &env, const settings::SettingsFile &settings);
     virtual ~View();
 
-    virtual void Form_Load() = 0;
+    // Loads the view once: the remembered mode and folder, the window placed on the
+    // screen and laid out, the folder listed, then shown.
+    void Form_Load();
 
     void Lapper(core::Para Para) { m_engine->Lapper(Para); }
     engine::ViewState &state() { return m_state; }
@@ -60,6 +63,12 @@ public:
     bool openPath(const std::string &path);
 
 protected:
+    // What the two loads do differently: where the window goes, and how it is laid out
+    // before it shows and once it has shown.
+    virtual void placeWindow(const core::ScreenMetrics &screen) = 0;
+    virtual void layOutBeforeShow() = 0;
+    virtual void layOutAfterShow() {}
+
     // Drops on the form's own surface: accepted by the windowed view only.
     void createControls(const std::vector<CreatedControl> &order, bool formAcceptsDrops);
     void readDisplayMode(bool clearMarksFirst);
@@ -82,6 +91,13 @@ protected:
     std::unique_ptr<engine::Engine> m_engine;
 
 private:
+    // The pieces of createControls, in their order: the controls placed, the engine made
+    // over them, then the events of each handed on.
+    void addControls(const std::vector<CreatedControl> &order);
+    void createEngine();
+    void wireDrops(bool formAcceptsDrops);
+    void wireInput();
+    void wirePanelControls();
     void wireSlot(core::PictureBox *box);
     // Runs the command the binding table gives an input here and now; false when no
     // binding takes it.
