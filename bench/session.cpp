@@ -420,7 +420,7 @@ int runSession(int argc, char **argv, SessionKind kind)
     const settings::SettingsFile settingsFile = settings::SettingsFile::inWorkingDirectory();
     core::Environment env = qt::systemEnvironment([&settingsFile, &opened](const std::string &programFolder,
                                                                     const core::FileSystem &files) {
-        return engine::firstPicture(settingsFile, programFolder, files, opened);
+        return engine::firstPicture(settingsFile, programFolder, files, opened, core::FormatChoice::Classic);
     });
     app::Form2 form2(env, settingsFile, [] {});
     const long long ready = nowNs();

@@ -40,6 +40,23 @@ elif desktop-file-validate "${desktop[0]}"; then
 else
   fail "desktop-file-validate ${desktop[0]#"$prefix"/}"
 fi
+# A start from a file manager opens every format: the entry chooses them all and names
+# the type of each extension the viewer takes, as the shared MIME database knows it.
+if [ -f "${desktop[0]}" ]; then
+  if grep -qx 'Exec=pitorika --desktop --formats=all %f' "${desktop[0]}"; then
+    pass "the desktop entry starts with every format"
+  else
+    fail "the desktop entry's Exec is not 'pitorika --desktop --formats=all %f'"
+  fi
+  mime_types=";$(sed -n 's/^MimeType=//p' "${desktop[0]}")"
+  for type in image/jpeg image/bmp image/gif image/vnd.microsoft.icon image/png image/apng image/webp \
+              image/avif image/heif image/heic image/jxl image/tiff; do
+    case "$mime_types" in
+      *";$type;"*) ;;
+      *) fail "the desktop entry's MimeType lacks $type" ;;
+    esac
+  done
+fi
 if [ ${#metainfo[@]} -ne 1 ] || [ ! -f "${metainfo[0]}" ]; then
   fail "expected one metainfo file in share/metainfo"
 else

@@ -6,6 +6,7 @@
 #include "core/texts.h"
 #include "engine/firstpicture.h"
 #include "qt/exitsignals.h"
+#include "settings/preferences.h"
 #include "qt/qtbackend.h"
 #include "qt/windowsystemconnection.h"
 #include "system/memorypages.h"
@@ -56,6 +57,12 @@ int main(int argc, char **argv)
         break;
     }
 
+    // The command line's choice of formats wins over the preferences file's.
+    const settings::PreferencesRead preferences = settings::readPreferences(app::preferencesPath());
+    for (const std::string &complaint : preferences.complaints)
+        std::fprintf(stderr, "%s: %s\n", texts::CommandName, complaint.c_str());
+    const core::FormatChoice formats = line.formats.value_or(preferences.preferences.formats);
+
     // Qt sees no argument: a path given must never read as one of its own options.
     int qtArgc = 1;
     const std::unique_ptr<QApplication> application = qt::connectToWindowSystem(qtArgc, argv);
@@ -66,15 +73,16 @@ int main(int argc, char **argv)
     application->setQuitOnLastWindowClosed(false);
 
     const settings::SettingsFile settingsFile = app::settingsFileFor(line.desktop);
-    core::Environment env = qt::systemEnvironment([&settingsFile, &line](const std::string &programFolder,
-                                                                  const core::FileSystem &files) {
-        return engine::firstPicture(settingsFile, programFolder, files, line.path);
-    });
+    core::Environment env = qt::systemEnvironment(
+        [&settingsFile, &line, formats](const std::string &programFolder, const core::FileSystem &files) {
+            return engine::firstPicture(settingsFile, programFolder, files, line.path, formats);
+        },
+        formats);
     app::Form2 form2(env, settingsFile, os::endProgramNow);
     // A logout or a closed terminal ends the program as its Exit button does.
     const qt::ExitSignals exitSignals([&form2] { form2.exitProgram(); });
     form2.start();
     if (line.path && !form2.openPath(*line.path))
-        std::fprintf(stderr, "%s\n", app::notOpenedMessage(env.files(), *line.path).c_str());
+        std::fprintf(stderr, "%s\n", app::notOpenedMessage(env.files(), *line.path, formats).c_str());
     return application->exec();
 }

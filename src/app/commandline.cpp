@@ -6,6 +6,20 @@
 
 namespace app {
 
+namespace {
+
+constexpr std::string_view FormatsOption = "--formats=";
+
+// The choice an argument "--formats=VALUE" makes; none for any other argument.
+std::optional<core::FormatChoice> formatsOption(const std::string &arg)
+{
+    if (arg.rfind(FormatsOption, 0) != 0)
+        return std::nullopt;
+    return texts::formatChoice(std::string_view(arg).substr(FormatsOption.size()));
+}
+
+} // namespace
+
 CommandLine parseCommandLine(const std::vector<std::string> &args, const std::string &workingFolder)
 {
     CommandLine line;
@@ -16,6 +30,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &args, const std::st
                 optionsEnd = true;
             } else if (arg == "--desktop") {
                 line.desktop = true;
+            } else if (const std::optional<core::FormatChoice> formats = formatsOption(arg)) {
+                line.formats = formats;
             } else if (arg == "--help") {
                 line.action = CommandLine::Action::Help;
                 return line;
@@ -38,7 +54,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &args, const std::st
 
 std::string usageLine()
 {
-    return std::string("usage: ") + texts::CommandName + " [--desktop] [PATH]";
+    return std::string("usage: ") + texts::CommandName + " [--desktop] [--formats=classic|all] [PATH]";
 }
 
 std::string helpText()
@@ -50,6 +66,10 @@ std::string helpText()
            "  PATH        a folder to open, or a picture to show in its folder\n"
            "  --desktop   keep the settings file in $XDG_CONFIG_HOME/" + folder + "\n"
            "              (~/.config/" + folder + ") instead of the working folder\n"
+           "  --formats=classic|all\n"
+           "              list and open JPEG, BMP, GIF and ICO files only (classic, the\n"
+           "              default), or PNG, WebP, AVIF, HEIC, JPEG XL and TIFF as well (all);\n"
+           "              wins over the line formats = ... in " + folder + texts::PreferencesFileName + "\n"
            "  --help      print this text and exit\n"
            "  --version   print the version and exit\n";
 }
@@ -59,13 +79,16 @@ std::string versionText()
     return std::string(texts::CommandName) + " " + PITORIKA_VERSION;
 }
 
-std::string notOpenedMessage(const core::FileSystem &files, const std::string &path)
+std::string notOpenedMessage(const core::FileSystem &files, const std::string &path,
+                             core::FormatChoice formats)
 {
     const int attributes = files.attributes(path);
-    const char *why = "not a folder or a picture (jpg, bmp, ico, gif)";
+    const char *why = formats == core::FormatChoice::Classic
+                          ? "not a folder or a picture (jpg, bmp, ico, gif)"
+                          : "not a folder or a picture";
     if (attributes == core::AttributeOther)
         why = "no such file or folder";
-    else if (attributes == core::AttributeDirectory || engine::IsImageName(path))
+    else if (attributes == core::AttributeDirectory || engine::IsImageName(path, formats))
         why = "cannot be opened";
     return std::string(texts::CommandName) + ": " + path + ": " + why;
 }

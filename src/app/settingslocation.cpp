@@ -19,4 +19,12 @@ settings::SettingsFile settingsFileFor(bool desktop)
     return settings::SettingsFile(folder + "/" + texts::SettingsFileName);
 }
 
+std::string preferencesPath()
+{
+    const std::string config = os::userConfigFolder();
+    if (config.empty())
+        return std::string();
+    return config + "/" + texts::CommandName + "/" + texts::PreferencesFileName;
+}
+
 } // namespace app

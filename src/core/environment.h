@@ -3,6 +3,7 @@
 #include "core/drivetable.h"
 #include "core/filesystem.h"
 #include "core/formwindow.h"
+#include "core/pictureformat.h"
 #include "core/popupmenu.h"
 #include "core/trash.h"
 #include "core/twips.h"
@@ -58,6 +59,9 @@ public:
     // view switch. Nothing is moved until one is given.
     Trash &trash() const { return *m_trash; }
     void setTrash(std::shared_ptr<Trash> trash) { m_trash = std::move(trash); }
+    // Which pictures the views list and open; the four formats until told otherwise.
+    FormatChoice formats() const { return m_formats; }
+    void setFormats(FormatChoice formats) { m_formats = formats; }
 
     void yield() { m_backend->yield(); }
     std::unique_ptr<FormWindow> createFormWindow(WindowStyle style)
@@ -76,6 +80,7 @@ private:
     std::shared_ptr<Backend> m_backend;
     std::shared_ptr<const FileSystem> m_files;
     std::shared_ptr<Trash> m_trash = std::make_shared<NoTrash>();
+    FormatChoice m_formats = FormatChoice::Classic;
 };
 
 } // namespace core

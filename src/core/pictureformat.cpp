@@ -37,7 +37,26 @@ std::size_t lastCharacters(const std::string &text, int n)
     return pos;
 }
 
+// The extensions of every format decoded, lower case, for FormatChoice::All.
+constexpr std::string_view PictureExtensions[] = {
+    "jpg", "jpeg", "jpe", "jfif", "bmp", "dib", "gif", "ico", "png",
+    "apng", "webp", "avif", "heic", "heif", "hif", "jxl", "tif", "tiff",
+};
+
 } // namespace
+
+bool isPictureName(const std::string &name, FormatChoice choice)
+{
+    if (choice == FormatChoice::Classic)
+        return formatOfName(name).has_value();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(), lowerAscii);
+    return std::find(std::begin(PictureExtensions), std::end(PictureExtensions), extension)
+           != std::end(PictureExtensions);
+}
 
 std::optional<PictureFormat> formatOfName(const std::string &name)
 {

@@ -11,6 +11,17 @@ namespace core {
 
 enum class PictureFormat { Bmp, Jpeg, Gif, Ico };
 
+// Which pictures the viewer lists and opens: by default the four formats above, named
+// by their three-letter endings; with All every format it decodes, named by any of
+// their usual extensions, each file then taken for what its first bytes say it is.
+enum class FormatChoice { Classic, All };
+
+// Whether the name is a picture's under the choice: Classic by formatOfName; All when
+// the text after its last dot, A to Z lower-cased, is one of the extensions of the
+// formats decoded: jpg, jpeg, jpe, jfif, bmp, dib, gif, ico, png, apng, webp, avif,
+// heic, heif, hif, jxl, tif, tiff.
+bool isPictureName(const std::string &name, FormatChoice choice);
+
 // By the name's last three characters, A to Z lower-cased (full-width letters
 // never match): "jpg", "bmp", "ico" or "gif". None for any other name.
 std::optional<PictureFormat> formatOfName(const std::string &name);

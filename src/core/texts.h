@@ -5,6 +5,9 @@
 #include "core/codes.h"
 #include "core/picturesource.h"
 
+#include <optional>
+#include <string_view>
+
 namespace texts {
 
 // A name of its own, written out: the file keeps this name whatever the program is called.
@@ -33,6 +36,21 @@ inline const char *displayMode(core::DisplayMode mode)
 }
 
 inline constexpr const char *DefaultLastImage = "/////////*";
+
+// The preferences file, beside the settings file of a desktop start, and its keys and values.
+inline constexpr const char *PreferencesFileName = "preferences";
+inline constexpr std::string_view KeyFormats = "formats";
+inline constexpr std::string_view FormatsClassic = "classic";
+inline constexpr std::string_view FormatsAll = "all";
+// The formats choice a value names; none for any other value.
+inline std::optional<core::FormatChoice> formatChoice(std::string_view value)
+{
+    if (value == FormatsClassic)
+        return core::FormatChoice::Classic;
+    if (value == FormatsAll)
+        return core::FormatChoice::All;
+    return std::nullopt;
+}
 
 // The product name: the full-screen view's title, the head of the window's caption.
 inline constexpr const char *ExeName = "ぴとりか";

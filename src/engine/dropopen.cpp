@@ -10,7 +10,7 @@ void Engine::DropOpen(const core::DropPaths &paths)
     if (paths.empty())
         return;
     const std::string dropped = paths.front();
-    const DropTarget target = dropTarget(m_files, dropped);
+    const DropTarget target = dropTarget(m_files, dropped, m_formats);
 
     if (target == DropTarget::Folder) {
         m_state.OutFlag = true;

@@ -7,6 +7,7 @@
 #include "engine/viewstate.h"
 #include "core/events.h"
 #include "core/filesystem.h"
+#include "core/pictureformat.h"
 #include "core/twips.h"
 
 #include <functional>
@@ -22,7 +23,8 @@ class Engine {
 public:
     Engine(SharedState &shared, ViewState &state, ViewControls controls, ViewPolicy policy,
            const settings::SettingsFile &settings, const core::ScreenMetrics &screen,
-           const core::FileSystem &files, std::string programFolder, std::function<void()> yield);
+           const core::FileSystem &files, core::FormatChoice formats, std::string programFolder,
+           std::function<void()> yield);
 
     void FirstScan();
     void ReScan();
@@ -92,6 +94,7 @@ private:
     const settings::SettingsFile &m_settings;
     const core::ScreenMetrics &m_screen;
     const core::FileSystem &m_files;
+    core::FormatChoice m_formats;   // which names are pictures
     std::string m_programFolder;
     std::function<void()> m_yield;
 

@@ -5,19 +5,21 @@
 
 namespace engine {
 
-std::string rememberedPicture(const settings::SettingsFile &settings, const std::string &programFolder)
+std::string rememberedPicture(const settings::SettingsFile &settings, const std::string &programFolder,
+                              core::FormatChoice formats)
 {
     const std::string name = settings.readLastImage();
-    if (!IsImageName(name))
+    if (!IsImageName(name, formats))
         return std::string();
     return core::fullNameIn(settings.readLastFolder(programFolder), name);
 }
 
 std::string firstPicture(const settings::SettingsFile &settings, const std::string &programFolder,
-                         const core::FileSystem &files, const std::optional<std::string> &given)
+                         const core::FileSystem &files, const std::optional<std::string> &given,
+                         core::FormatChoice formats)
 {
     // What the start then opens as a drop of the path.
-    switch (given ? dropTarget(files, *given) : DropTarget::Nothing) {
+    switch (given ? dropTarget(files, *given, formats) : DropTarget::Nothing) {
     case DropTarget::Folder:
         return std::string();
     case DropTarget::Picture:
@@ -25,7 +27,7 @@ std::string firstPicture(const settings::SettingsFile &settings, const std::stri
     case DropTarget::Nothing:
         break;
     }
-    return rememberedPicture(settings, programFolder);
+    return rememberedPicture(settings, programFolder, formats);
 }
 
 } // namespace engine

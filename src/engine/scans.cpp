@@ -13,7 +13,7 @@ int Engine::addImageNames(const std::string &wanted)
     int candidate = 0;
     for (int i = 0; i < files.count(); ++i) {
         const std::string name = files.item(i);
-        if (!IsImageName(name))
+        if (!IsImageName(name, m_formats))
             continue;
         list.addItem(name);
         // Names arrive in list order, so the one just added is the last entry.

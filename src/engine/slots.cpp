@@ -55,9 +55,11 @@ private:
 
 Engine::Engine(SharedState &shared, ViewState &state, ViewControls controls, ViewPolicy policy,
                const settings::SettingsFile &settings, const core::ScreenMetrics &screen,
-               const core::FileSystem &files, std::string programFolder, std::function<void()> yield)
+               const core::FileSystem &files, core::FormatChoice formats, std::string programFolder,
+               std::function<void()> yield)
     : m_shared(shared), m_state(state), m_c(controls), m_policy(std::move(policy)),
-      m_settings(settings), m_screen(screen), m_files(files), m_programFolder(std::move(programFolder)),
+      m_settings(settings), m_screen(screen), m_files(files), m_formats(formats),
+      m_programFolder(std::move(programFolder)),
       m_yield(std::move(yield))
 {
 }

@@ -62,7 +62,7 @@ imaging::PictureProvider &QtBackend::pictureProvider() const
     return m_pictures ? *m_pictures : imaging::directPictureProvider();
 }
 
-core::Environment systemEnvironment(const FirstPicture &firstPicture)
+core::Environment systemEnvironment(const FirstPicture &firstPicture, core::FormatChoice formats)
 {
     core::ScreenMetrics screen;
     if (const QScreen *primary = QGuiApplication::primaryScreen())
@@ -84,6 +84,7 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture)
         pictures->prepare(firstPicture(programFolder, *files), QSize(screen.widthPx, screen.heightPx));
     core::Environment env(screen, os::systemDrives(), programFolder,
                           std::make_shared<QtBackend>(std::move(pictures), true), std::move(files));
+    env.setFormats(formats);
     env.setTrash(std::make_shared<os::DesktopTrash>(
         os::Trash(os::homeTrashFolder(), os::folderDevice, [] { return std::time(nullptr); })));
     return env;

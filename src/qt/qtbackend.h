@@ -40,9 +40,10 @@ using FirstPicture = std::function<std::string(const std::string &programFolder,
 
 // The running machine as the program sees it: the primary screen, then the screen
 // each window shows on, the mounted drives, the folder holding the executable,
-// pictures decoded on worker threads in the display's colours. The first picture's
-// decoding begins at once, while the windows are still to be built. Needs a running
-// QApplication.
-core::Environment systemEnvironment(const FirstPicture &firstPicture = {});
+// pictures of the formats chosen decoded on worker threads in the display's colours.
+// The first picture's decoding begins at once, while the windows are still to be built.
+// Needs a running QApplication.
+core::Environment systemEnvironment(const FirstPicture &firstPicture = {},
+                                    core::FormatChoice formats = core::FormatChoice::Classic);
 
 } // namespace qt

@@ -67,7 +67,7 @@ void View::createEngine()
     }
     m_engine = std::make_unique<engine::Engine>(m_shared, m_state, m_c, std::move(policy),
                                                 m_settings, m_env.screen(), m_env.files(),
-                                                m_env.programFolder(), [this] { m_env.yield(); });
+                                                m_env.formats(), m_env.programFolder(), [this] { m_env.yield(); });
 }
 
 void View::wireDrops(bool formAcceptsDrops)

@@ -18,7 +18,7 @@ run() {
 
 run --help
 [ "$status" -eq 0 ] || fail "--help: status $status, stderr: $err"
-[ "$(head -n1 out.txt)" = "usage: pitorika [--desktop] [PATH]" ] || fail "--help printed: $out"
+[ "$(head -n1 out.txt)" = "usage: pitorika [--desktop] [--formats=classic|all] [PATH]" ] || fail "--help printed: $out"
 for option in --desktop --help --version PATH; do
   grep -q -- "$option" out.txt || fail "--help does not name $option: $out"
 done
@@ -32,7 +32,7 @@ run --desktop --version
 run --bogus "$work"
 [ "$status" -eq 2 ] || fail "a wrong option: status $status"
 [ -z "$out" ] || fail "a wrong option printed on stdout: $out"
-[ "$err" = "$(printf 'pitorika: unknown option --bogus\nusage: pitorika [--desktop] [PATH]')" ] \
+[ "$err" = "$(printf 'pitorika: unknown option --bogus\nusage: pitorika [--desktop] [--formats=classic|all] [PATH]')" ] \
   || fail "a wrong option said: $err"
 
 rm -f out.txt err.txt

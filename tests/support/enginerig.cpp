@@ -8,7 +8,7 @@
 
 namespace fakes {
 
-EngineRig::EngineRig(engine::ViewKind kind)
+EngineRig::EngineRig(engine::ViewKind kind, core::FormatChoice formats)
 {
     settingsFile = std::make_unique<settings::SettingsFile>(
         dir.filePath("settings.ini"));
@@ -39,7 +39,7 @@ EngineRig::EngineRig(engine::ViewKind kind)
     if (kind == engine::ViewKind::Windowed)
         policy.setCaption = [this](const std::string &text) { caption = text; };
     engine = std::make_unique<engine::Engine>(shared, state, c, policy, *settingsFile, screen, fileSystem,
-                                              "/program", [this] {
+                                              formats, "/program", [this] {
                                                   ++yields;
                                                   if (onYield)
                                                       onYield();

@@ -15,7 +15,8 @@
 namespace fakes {
 
 struct EngineRig {
-    explicit EngineRig(engine::ViewKind kind = engine::ViewKind::Windowed);
+    explicit EngineRig(engine::ViewKind kind = engine::ViewKind::Windowed,
+                       core::FormatChoice formats = core::FormatChoice::Classic);
 
     // Makes a folder of pictures, each name -> pixel size (names that are not
     // pictures are listed but get no size).

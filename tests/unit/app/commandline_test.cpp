@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 namespace {
 
 using Action = app::CommandLine::Action;
+using core::FormatChoice;
+constexpr FormatChoice Classic = FormatChoice::Classic;
+constexpr FormatChoice All = FormatChoice::All;
 
 struct LineRow {
     const char *name;
@@ -20,6 +24,7 @@ struct LineRow {
     bool desktop;
     const char *path;        // nullptr: no path
     const char *badOption;
+    std::optional<FormatChoice> formats = std::nullopt;
 };
 
 const LineRow lineRows[] = {
@@ -42,6 +47,13 @@ const LineRow lineRows[] = {
     {"LoneDash", {"-"}, Action::Error, false, nullptr, "-"},
     {"QtOptionIsNotOurs", {"-platform", "offscreen"}, Action::Error, false, nullptr, "-platform"},
     {"ErrorBeforeHelp", {"--bogus", "--help"}, Action::Error, false, nullptr, "--bogus"},
+    {"FormatsAll", {"--formats=all", "a.png"}, Action::Run, false, "/home/u/a.png", "", All},
+    {"FormatsClassic", {"--desktop", "--formats=classic"}, Action::Run, true, nullptr, "", Classic},
+    {"TheLastFormatsCounts", {"--formats=all", "--formats=classic"}, Action::Run, false, nullptr, "", Classic},
+    {"FormatsOtherValue", {"--formats=png"}, Action::Error, false, nullptr, "--formats=png"},
+    {"FormatsIsCaseExact", {"--formats=ALL"}, Action::Error, false, nullptr, "--formats=ALL"},
+    {"FormatsWithoutValue", {"--formats"}, Action::Error, false, nullptr, "--formats"},
+    {"FormatsAfterDoubleDashIsAPath", {"--", "--formats=all"}, Action::Run, false, "/home/u/--formats=all", ""},
 };
 
 class ParseCommandLine : public ::testing::TestWithParam<LineRow> {};
@@ -57,6 +69,7 @@ TEST_P(ParseCommandLine, ReadsTheArguments)
         EXPECT_EQ(*line.path, r.path);
     }
     EXPECT_EQ(line.badOption, r.badOption);
+    EXPECT_EQ(line.formats, r.formats);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseCommandLine, ::testing::ValuesIn(lineRows),
@@ -66,8 +79,8 @@ TEST(CommandLineTexts, HelpBeginsWithTheUsageLineAndNamesEveryOption)
 {
     const std::string help = app::helpText();
     EXPECT_EQ(help.rfind(app::usageLine() + "\n", 0), 0u);
-    EXPECT_EQ(app::usageLine(), "usage: pitorika [--desktop] [PATH]");
-    for (const char *option : {"--desktop", "--help", "--version", "PATH"})
+    EXPECT_EQ(app::usageLine(), "usage: pitorika [--desktop] [--formats=classic|all] [PATH]");
+    for (const char *option : {"--desktop", "--formats=classic|all", "--help", "--version", "PATH"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_TRUE(std::regex_match(app::versionText(), std::regex(R"(pitorika \d+\.\d+\.\d+)")))
         << app::versionText();
@@ -84,11 +97,18 @@ TEST(CommandLineTexts, TheMessageSaysWhyAPathWasNotOpened)
     const std::string missing = dir.filePath("gone.jpg");
     const os::SystemFileSystem files;
 
-    EXPECT_EQ(app::notOpenedMessage(files, missing), "pitorika: " + missing + ": no such file or folder");
-    EXPECT_EQ(app::notOpenedMessage(files, notes),
+    EXPECT_EQ(app::notOpenedMessage(files, missing, Classic), "pitorika: " + missing + ": no such file or folder");
+    EXPECT_EQ(app::notOpenedMessage(files, notes, Classic),
               "pitorika: " + notes + ": not a folder or a picture (jpg, bmp, ico, gif)");
-    EXPECT_EQ(app::notOpenedMessage(files, photo), "pitorika: " + photo + ": cannot be opened");
-    EXPECT_EQ(app::notOpenedMessage(files, dir.path()), "pitorika: " + dir.path() + ": cannot be opened");
+    EXPECT_EQ(app::notOpenedMessage(files, photo, Classic), "pitorika: " + photo + ": cannot be opened");
+    EXPECT_EQ(app::notOpenedMessage(files, dir.path(), Classic), "pitorika: " + dir.path() + ": cannot be opened");
+    // With every format chosen a PNG is a picture that could not be opened.
+    const std::string png = dir.filePath("shot.png");
+    ASSERT_TRUE(testsupport::touch(png));
+    EXPECT_EQ(app::notOpenedMessage(files, png, Classic),
+              "pitorika: " + png + ": not a folder or a picture (jpg, bmp, ico, gif)");
+    EXPECT_EQ(app::notOpenedMessage(files, png, All), "pitorika: " + png + ": cannot be opened");
+    EXPECT_EQ(app::notOpenedMessage(files, notes, All), "pitorika: " + notes + ": not a folder or a picture");
 }
 
 } // namespace

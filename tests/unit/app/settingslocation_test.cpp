@@ -71,4 +71,13 @@ TEST(SettingsLocation, WithoutXdgConfigHomeTheHomeFoldersConfigServes)
     EXPECT_TRUE(isFolder(dir.filePath(".config/pitorika")));
 }
 
+TEST(SettingsLocation, ThePreferencesAreAmongTheConfigurationFilesOfEveryStartAndMakeNothing)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ScopedVariable config("XDG_CONFIG_HOME", dir.filePath("config").c_str());
+    EXPECT_EQ(app::preferencesPath(), dir.filePath("config/pitorika/preferences"));
+    EXPECT_FALSE(isFolder(dir.filePath("config")));
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr core::FormatChoice Classic = core::FormatChoice::Classic;
+
 class RememberedPicture : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
@@ -20,7 +22,7 @@ protected:
         v.path = folder;
         v.selectedImage = image;
         EXPECT_TRUE(file.write(v));
-        return engine::rememberedPicture(file, "/program");
+        return engine::rememberedPicture(file, "/program", Classic);
     }
 
     testsupport::TempDir m_dir;
@@ -32,7 +34,7 @@ TEST_F(RememberedPicture, IsTheRememberedPictureOfTheRememberedFolder)
     EXPECT_EQ(remembered("/pics", "readme.txt"), "");   // not a picture's name
     EXPECT_EQ(remembered("/pics", ""), "");             // nothing was selected
     // No settings file at all: the default names no picture.
-    EXPECT_EQ(engine::rememberedPicture(settings::SettingsFile(m_dir.filePath("none.ini")), "/program"), "");
+    EXPECT_EQ(engine::rememberedPicture(settings::SettingsFile(m_dir.filePath("none.ini")), "/program", Classic), "");
 }
 
 // What the file system says of the path, asked of the one given: none of these paths is there.
@@ -40,7 +42,7 @@ class StandInFiles : public core::FileSystem {
 public:
     int attributes(const std::string &path) const override
     {
-        if (path == "/given/photo.jpg" || path == "/given/notes.txt")
+        if (path == "/given/photo.jpg" || path == "/given/notes.txt" || path == "/given/shot.webp")
             return core::AttributeFile;
         if (path == "/given")
             return core::AttributeDirectory;
@@ -59,12 +61,16 @@ TEST_F(RememberedPicture, PictureFileGivenToOpenComesFirstAFolderGivenNamesNone)
     ASSERT_TRUE(file.write(v));
     const StandInFiles files;
 
-    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given/photo.jpg"), "/given/photo.jpg");
-    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given"), "");
+    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given/photo.jpg", Classic), "/given/photo.jpg");
+    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given", Classic), "");
     // What the start cannot open leaves the remembered picture first.
-    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given/notes.txt"), "/pics/IMG_1.JPG");
-    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given/gone.jpg"), "/pics/IMG_1.JPG");
-    EXPECT_EQ(engine::firstPicture(file, "/program", files, std::nullopt), "/pics/IMG_1.JPG");
+    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given/notes.txt", Classic), "/pics/IMG_1.JPG");
+    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given/gone.jpg", Classic), "/pics/IMG_1.JPG");
+    EXPECT_EQ(engine::firstPicture(file, "/program", files, std::nullopt, Classic), "/pics/IMG_1.JPG");
+    // Every format's name opens when all are chosen; the four formats' rule stays without.
+    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given/shot.webp", core::FormatChoice::All),
+              "/given/shot.webp");
+    EXPECT_EQ(engine::firstPicture(file, "/program", files, "/given/shot.webp", Classic), "/pics/IMG_1.JPG");
 }
 
 } // namespace

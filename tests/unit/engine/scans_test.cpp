@@ -32,6 +32,15 @@ TEST(ReScan, ListsImageNamesInOrderAndSelectsTheFirst)
     EXPECT_EQ(rig.caption, "ぴとりか /pics -b.bmp-");
 }
 
+TEST(ReScan, WithEveryFormatChosenListsEveryFormatsNames)
+{
+    EngineRig rig(engine::ViewKind::Windowed, core::FormatChoice::All);
+    rig.addFolder("/pics", {"photo.JPG", "b.bmp", "c.jpeg", "d.heic", "e.PNG", "readme.txt", "xjpg"});
+    rig.shared.path = "/pics";
+    rig.engine->ReScan();
+    EXPECT_EQ(rig.list.items(), (std::vector<std::string>{"b.bmp", "c.jpeg", "d.heic", "e.PNG", "photo.JPG"}));
+}
+
 TEST(ReScan, EmptyFolderShowsTheNotice)
 {
     EngineRig rig;
