@@ -28,8 +28,8 @@ set(pitorika_data ${PROJECT_SOURCE_DIR}/data)
 set(pitorika_program_dir ${CMAKE_INSTALL_LIBDIR}/pitorika)
 
 # The program links only system libraries, so the installed copy needs no library search path.
-set_target_properties(pitorika PROPERTIES INSTALL_RPATH "")
-install(TARGETS pitorika RUNTIME DESTINATION ${pitorika_program_dir})
+set_target_properties(pitorika pitorika-decode PROPERTIES INSTALL_RPATH "")
+install(TARGETS pitorika pitorika-decode RUNTIME DESTINATION ${pitorika_program_dir})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${pitorika_program_dir})
 
 # The link is relative, worked out at install time because the prefix is chosen then

@@ -9,7 +9,16 @@
 
 namespace core {
 
-enum class PictureFormat { Bmp, Jpeg, Gif, Ico };
+// The four formats the viewer has always shown, read in its own process, then the
+// formats chosen with FormatChoice::All, each decoded in a helper process.
+enum class PictureFormat { Bmp, Jpeg, Gif, Ico, Png, WebP, Avif, Heif, Jxl, Tiff };
+
+// Whether the format is decoded in the helper process: any but the first four.
+inline bool decodedInHelper(PictureFormat format)
+{
+    return format != PictureFormat::Bmp && format != PictureFormat::Jpeg && format != PictureFormat::Gif
+           && format != PictureFormat::Ico;
+}
 
 // Which pictures the viewer lists and opens: by default the four formats above, named
 // by their three-letter endings; with All every format it decodes, named by any of

@@ -169,6 +169,13 @@ bool claimFits(PictureFormat format, long long pixels, long long fileBytes, cons
         return icoClaimFits(pixels, fileBytes);
     case PictureFormat::Bmp:
         return bmpClaimFits(pixels, fileBytes, layout.bmp);
+    case PictureFormat::Png:
+    case PictureFormat::WebP:
+    case PictureFormat::Avif:
+    case PictureFormat::Heif:
+    case PictureFormat::Jxl:
+    case PictureFormat::Tiff:
+        break;   // their headers state their own bound (StoredHeader::leastFileBytes)
     }
     return false;
 }

@@ -23,6 +23,21 @@ long long pictureBudgetBytes()
     return budget;
 }
 
+long long helperPictureBytes(core::PictureFormat format, long long pixels, long long fileBytes)
+{
+    using core::PictureFormat;
+    const long long perPixel = format == PictureFormat::Jxl ? JxlHelperPixelBytes
+                               : format == PictureFormat::Avif || format == PictureFormat::Heif
+                                   ? PlanarHelperPixelBytes
+                                   : PlainHelperPixelBytes;
+    return fileBytes + (WidePixelBytes + perPixel) * pixels;
+}
+
+long long helperAddressSpace(core::PictureFormat format, long long pixels, long long fileBytes)
+{
+    return HelperBaseBytes + helperPictureBytes(format, pixels, fileBytes);
+}
+
 long long pictureBytes(const core::PictureSource &source, QSize size)
 {
     return (source.format == core::PictureFormat::Jpeg ? 3LL : 4LL) * size.width() * size.height();

@@ -19,6 +19,14 @@ long long pictureBudgetFor(long long physicalBytes);
 // pixels, other pictures as 32-bit.
 long long pictureBytes(const core::PictureSource &source, QSize size);
 
+// What a helper process may hold to decode a picture of the format, this many pixels,
+// from a file of this many bytes, in bytes of address space (its RLIMIT_AS): its base,
+// the file mapped, the pixels it hands back and its library's working memory.
+long long helperAddressSpace(core::PictureFormat format, long long pixels, long long fileBytes);
+
+// The part of that which the picture's own size makes: it must fit the budget.
+long long helperPictureBytes(core::PictureFormat format, long long pixels, long long fileBytes);
+
 // What decoding the picture at this size holds at most, in bytes: its working memory
 // (PictureSource::workBytes) and the picture it makes.
 long long decodeNeed(const core::PictureSource &source, QSize size);

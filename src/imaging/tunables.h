@@ -49,4 +49,28 @@ inline constexpr long long MaxPicturePixels = 120LL * 1000 * 1000;
 // one is ignored rather than copied.
 inline constexpr std::size_t MaxIccProfileBytes = 16 * 1024 * 1024;
 
+// Decoding helper processes started ahead, in processes: one for each decoding thread,
+// so that neither waits for a process to start.
+inline constexpr int HelpersAhead = MaxDecodeWorkers;
+
+// How long a helper may take for one picture, wall clock, before it is killed and the
+// picture counts as damaged: a 24-megapixel AVIF or JPEG XL takes about a second.
+inline constexpr auto HelperTimeout = std::chrono::seconds(20);
+
+// Processor time a helper may use, in seconds: the wall-clock timeout is met first
+// unless the machine is idle, and a helper's threads add up.
+inline constexpr unsigned HelperCpuSeconds = 30;
+
+// A helper's address space beside what its picture needs, in bytes: its program and the
+// decoding libraries, their threads' stacks, the allocator's arenas.
+inline constexpr long long HelperBaseBytes = 512LL << 20;
+
+// What a helper holds a pixel at most beside the file and the pixels it hands back, in
+// bytes, by format: nothing for those decoded straight into the viewer's memory (PNG,
+// WebP, TIFF, their rows aside), the decoded planes and 16-bit samples of an AVIF or a
+// HEIF picture, and JPEG XL's floating-point buffers.
+inline constexpr long long PlainHelperPixelBytes = 4;
+inline constexpr long long PlanarHelperPixelBytes = 20;
+inline constexpr long long JxlHelperPixelBytes = 32;
+
 } // namespace imaging
