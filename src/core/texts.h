@@ -56,6 +56,8 @@ inline std::optional<core::FormatChoice> formatChoice(std::string_view value)
 inline constexpr const char *ExeName = "ぴとりか";
 // The command's name: in its messages and as its folder among the user's configuration.
 inline constexpr const char *CommandName = "pitorika";
+// The decoding helper's program, beside the program's own.
+inline constexpr const char *DecodeHelperName = "pitorika-decode";
 inline constexpr const char *NoGraphicFiles = "There are no Graphic Files";
 inline constexpr const char *Exit = "Exit";
 // Notices of the trash: what the Delete key and its undo could not do.

@@ -14,7 +14,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -66,10 +65,18 @@ bool receive(Received &in)
 }
 
 #if defined(PITORIKA_DECODE_TEST_HOOKS)
-// What a test build's helper does instead of decoding, when its environment asks:
-// crash, hang, or make a call its filter forbids.
-void runTestHook(std::string_view hook)
+// What a test build's helper does instead of decoding a file that ends in
+// "pitorika-test:" and a word: crash, hang, or make a call its filter forbids.
+void runTestHook(Bytes file)
 {
+    constexpr std::string_view Mark = "pitorika-test:";
+    constexpr std::size_t Tail = 64;
+    const Bytes tail = file.size() > Tail ? file.last(Tail) : file;
+    const std::string_view text(reinterpret_cast<const char *>(tail.data()), tail.size());
+    const std::size_t at = text.rfind(Mark);
+    if (at == std::string_view::npos)
+        return;
+    const std::string_view hook = text.substr(at + Mark.size());
     if (hook == "crash")
         __builtin_trap();
     if (hook == "hang") {
@@ -101,18 +108,11 @@ int main()
 {
     // Only the socket: whatever else the viewer left open stays out of reach.
     closefrom(SocketDescriptor + 1);
-#if defined(PITORIKA_DECODE_TEST_HOOKS)
-    const char *hook = std::getenv("PITORIKA_DECODE_TEST_HOOK");
-#endif
     Received in;
     if (!receive(in))
         _exit(1);
     if (!lockDown(in.request.addressSpace, in.request.cpuSeconds))
         _exit(1);
-#if defined(PITORIKA_DECODE_TEST_HOOKS)
-    if (hook)
-        runTestHook(hook);
-#endif
     struct stat info {};
     if (fstat(in.file, &info) != 0 || info.st_size <= 0)
         damaged();
@@ -120,6 +120,9 @@ int main()
     if (mapped == MAP_FAILED)
         damaged();
     const Bytes file(static_cast<const std::uint8_t *>(mapped), std::size_t(info.st_size));
+#if defined(PITORIKA_DECODE_TEST_HOOKS)
+    runTestHook(file);
+#endif
 
     std::size_t pixelBytes = 0;
     std::uint8_t *pixels = nullptr;

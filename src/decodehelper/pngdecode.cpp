@@ -25,13 +25,19 @@ void readBytes(png_structp png, png_bytep out, png_size_t size)
     reading->at += size;
 }
 
-void quiet(png_structp, png_const_charp) {}
+// libpng's messages stay unsaid; an error goes back to the decode's start.
+void quietWarning(png_structp, png_const_charp) {}
+
+[[noreturn]] void quietError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
 
 } // namespace
 
 bool decodePng(Bytes file, Picture &out)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet, quiet);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);

@@ -25,15 +25,18 @@ DecodeTaskPtr newTask(const PictureKey &key, const PictureSource &source)
 } // namespace
 
 BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cacheBytes, Decoder decoder,
-                                                     std::shared_ptr<const ColourTransforms> colours)
+                                                     std::shared_ptr<const ColourTransforms> colours,
+                                                     FormatDecoding formats)
     : m_colours(colours ? std::move(colours) : std::make_shared<const ColourTransforms>()),
       m_decoder(decoder ? std::move(decoder)
-                        : Decoder([colours = m_colours](const PictureSource &source, QSize size,
-                                                        const std::atomic<bool> &cancel) {
-                              return decodePicture(source, size, &cancel, colours.get());
+                        : Decoder([colours = m_colours, helpers = formats.helpers](
+                                      const PictureSource &source, QSize size, const std::atomic<bool> &cancel) {
+                              return decodePicture(source, size, &cancel, colours.get(), helpers.get());
                           })),
       m_cache(cacheBytes),
       m_schedule(workers, pictureBudgetBytes(), SoloDecodeBytes, PaintWait),
+      m_formats(std::move(formats)),
+      m_headers(m_formats.choice),
       m_workers(
           workers, [this](DecodeTask &task) { return decode(task); },
           [this](const DecodeTaskPtr &task, DecodedPicture decoded) { finished(task, std::move(decoded)); })
@@ -85,7 +88,7 @@ void BackgroundPictureProvider::prepare(const std::string &file, QSize screen)
     if (m_early)
         m_early->cancel();
     m_early = std::make_shared<EarlyPicture>(file, screen, m_keptFolder.empty() ? std::string() : keptFile(m_keptFolder),
-                                             m_colours->displayTag());
+                                             m_colours->displayTag(), m_formats.choice);
     m_schedule.prepared(file);
     m_workers.runAside([early = m_early] { early->decode(); });
 }

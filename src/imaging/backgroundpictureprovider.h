@@ -5,6 +5,7 @@
 #include "imaging/decodeworkers.h"
 #include "imaging/earlypicture.h"
 #include "imaging/headermemo.h"
+#include "imaging/helperdecode.h"
 #include "imaging/picturecache.h"
 #include "imaging/pictureprovider.h"
 #include "system/systemfilesystem.h"
@@ -32,9 +33,10 @@ public:
     using Decoder = std::function<DecodedPicture(const PictureSource &, QSize, const std::atomic<bool> &cancel)>;
 
     // colours: the display's; none, an sRGB display. No decoder: decodePicture
-    // in those colours.
+    // in those colours, the formats beyond the first four by the helpers of formats.
     BackgroundPictureProvider(int workers, long long cacheBytes, Decoder decoder = {},
-                              std::shared_ptr<const ColourTransforms> colours = {});
+                              std::shared_ptr<const ColourTransforms> colours = {},
+                              FormatDecoding formats = {});
     ~BackgroundPictureProvider() override;
 
     // Remembered while the file is unchanged: a file named ahead is not opened again
@@ -101,6 +103,7 @@ private:
     std::string m_keptFolder;
     QTimer m_paintWait;
     const os::SystemFileSystem m_files;
+    const FormatDecoding m_formats;
     HeaderMemo m_headers;
     std::map<PictureKey, Job> m_jobs;   // one per work of the schedule
     int m_cacheHits = 0;

@@ -67,8 +67,9 @@ struct Bands {
 
 } // namespace
 
-EarlyPicture::EarlyPicture(std::string file, QSize screen, std::string keptFile, std::uint64_t colours)
-    : m_file(std::move(file)), m_screen(screen), m_keptFile(std::move(keptFile)), m_colours(colours)
+EarlyPicture::EarlyPicture(std::string file, QSize screen, std::string keptFile, std::uint64_t colours,
+                           core::FormatChoice formats)
+    : m_formats(formats), m_file(std::move(file)), m_screen(screen), m_keptFile(std::move(keptFile)), m_colours(colours)
 {
 }
 
@@ -80,7 +81,7 @@ void EarlyPicture::decode()
     if (!m_cancelled && !m_keptFile.empty())
         kept = readKeptPicture(m_keptFile, m_file, m_colours);
     if (!m_cancelled && !kept)
-        source = readPictureSource(m_file);
+        source = readPictureSource(m_file, m_formats);
     if (!source.isNull() && source.format == PictureFormat::Jpeg && !m_cancelled) {
         // Fitted inside the screen or covering it, the picture is never larger than covering it.
         const QSize cover = pictureSize(source).scaled(m_screen, Qt::KeepAspectRatioByExpanding);

@@ -33,8 +33,10 @@ public:
     using Share = std::function<void(std::function<void()>)>;
 
     // keptFile: where a picture kept by the last run is looked for, "" nowhere;
-    // colours: the display's tag (ColourTransforms::displayTag).
-    EarlyPicture(std::string file, QSize screen, std::string keptFile = {}, std::uint64_t colours = 0);
+    // colours: the display's tag (ColourTransforms::displayTag); formats: which formats
+    // its header may be of (readPictureSource).
+    EarlyPicture(std::string file, QSize screen, std::string keptFile = {}, std::uint64_t colours = 0,
+                 core::FormatChoice formats = core::FormatChoice::Classic);
 
     const std::string &file() const { return m_file; }
 
@@ -57,6 +59,7 @@ public:
     std::optional<QImage> keptAnswer(const PictureSource &source, QSize size);
 
 private:
+    const core::FormatChoice m_formats;
     const std::string m_file;
     const QSize m_screen;
     const std::string m_keptFile;

@@ -13,7 +13,7 @@ PictureSource HeaderMemo::sourceOf(const std::string &file, const core::FileStam
         it->second.used = ++m_uses;
         return it->second.source;
     }
-    PictureSource source = readPictureSource(file);
+    PictureSource source = readPictureSource(file, m_formats);
     remember(source);
     return source;
 }

@@ -14,6 +14,9 @@ namespace imaging {
 // changed file is read anew.
 class HeaderMemo {
 public:
+    // formats: which formats a header read here may be of (readPictureSource).
+    explicit HeaderMemo(core::FormatChoice formats = core::FormatChoice::Classic) : m_formats(formats) {}
+
     // The header of the file when it is as stamped: remembered, or read now.
     PictureSource sourceOf(const std::string &file, const core::FileStamp &stamp);
     // A header read elsewhere, known by the stamp it carries.
@@ -27,6 +30,7 @@ private:
     // When full, the header used longest ago goes: a folder stepped through either way
     // keeps the headers of the pictures around the one shown.
     std::map<std::string, Entry> m_headers;
+    core::FormatChoice m_formats;
     std::uint64_t m_uses = 0;
 };
 

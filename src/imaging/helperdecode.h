@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -47,6 +48,12 @@ private:
     mutable std::mutex m_mutex;
     mutable std::deque<os::HelperProcess> m_ready;
     mutable bool m_told = false;   // a helper that cannot be started was reported once
+};
+
+// Which formats the viewer opens, and where those beyond the first four decode.
+struct FormatDecoding {
+    core::FormatChoice choice = core::FormatChoice::Classic;
+    std::shared_ptr<const HelperDecoder> helpers;   // none: their pictures are damaged
 };
 
 } // namespace imaging

@@ -2,6 +2,8 @@
 
 #include "imaging/bmpheader.h"
 #include "imaging/colour.h"
+#include "imaging/contentformat.h"
+#include "imaging/helperdecode.h"
 #include "imaging/gifheader.h"
 #include "imaging/icoheader.h"
 #include "imaging/jpegheader.h"
@@ -232,6 +234,20 @@ struct ReadPicture {
     bool opened = false;
 };
 
+// A picture of the helper's formats, decoded in a helper process.
+ReadPicture readInHelper(const PictureSource &source, const std::atomic<bool> *cancel, const HelperDecoder *helpers)
+{
+    ReadPicture read;
+    read.opened = true;
+    if (!helpers)
+        return read;
+    HelperPicture decoded = helpers->decode(source, cancel);
+    read.opened = decoded.fault != core::PictureFault::Unreadable;
+    read.image = std::move(decoded.image);
+    read.profile = std::move(decoded.profile);
+    return read;
+}
+
 ReadPicture readWithToolkit(const PictureSource &source)
 {
     ReadPicture read;
@@ -287,7 +303,7 @@ QImage opaquePicture(const QImage &image)
 }
 
 DecodedPicture decodeUpright(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
-                             const ColourTransforms *colours)
+                             const ColourTransforms *colours, const HelperDecoder *helpers)
 {
     ensureAllocationLimit();
     if (source.isNull() || target.isEmpty() || (cancel && *cancel))
@@ -308,7 +324,8 @@ DecodedPicture decodeUpright(const PictureSource &source, QSize target, const st
             return uprightPicture(scaled.image, source.orientation);
         }
     }
-    ReadPicture read = readWithToolkit(source);
+    ReadPicture read = core::decodedInHelper(source.format) ? readInHelper(source, cancel, helpers)
+                                                            : readWithToolkit(source);
     if (!read.opened)
         return core::PictureFault::Unreadable;
     if (read.image.isNull() || (cancel && *cancel))
@@ -321,6 +338,31 @@ DecodedPicture decodeUpright(const PictureSource &source, QSize target, const st
     // After the scaling, on the fewest pixels.
     display.convert(image, read.profile);
     return image;
+}
+
+// The header of a picture the helper decodes: its size and orientation by the format's
+// own reader, its claim against the file's bytes, its helper's memory against the budget.
+PictureSource helperSource(PictureSource source, PictureFormat format, QFile &device)
+{
+    const auto refused = [&source](core::PictureFault fault) {
+        source.fault = fault;
+        return source;
+    };
+    const MappedFile mapped(device);
+    const std::optional<StoredHeader> header = mapped.isMapped() ? helperFormatHeader(mapped.bytes(), format) : std::nullopt;
+    if (!header || device.size() < header->leastFileBytes)
+        return refused(core::PictureFault::Damaged);
+    const long long pixels = (long long)header->width * header->height;
+    if (pixels > MaxPicturePixels || helperPictureBytes(format, pixels, device.size()) > pictureBudgetBytes())
+        return refused(core::PictureFault::TooLarge);
+    // The helper's pixels are held whole while they are resampled.
+    source.workBytes = WidePixelBytes * pixels;
+    const QSize upright = turnedSize(QSize(header->width, header->height), header->orientation);
+    source.width = upright.width();
+    source.height = upright.height();
+    source.format = format;
+    source.orientation = header->orientation;
+    return source;
 }
 
 } // namespace
@@ -342,7 +384,7 @@ QImage uprightPicture(const QImage &stored, unsigned orientation)
     return out;
 }
 
-PictureSource readPictureSource(const std::string &file)
+PictureSource readPictureSource(const std::string &file, core::FormatChoice formats)
 {
     ensureAllocationLimit();
     PictureSource source;
@@ -358,7 +400,21 @@ PictureSource readPictureSource(const std::string &file)
         return refused(core::PictureFault::Unreadable);
     source.stamp = os::descriptorStamp(opened.descriptor());
     QFile &device = opened.file();
-    QImageReader reader(&device, contentFormat(device, file));
+    QByteArray readerType;
+    if (formats == core::FormatChoice::All) {
+        // The content alone says what the file is: a PNG named .jpg opens as a PNG.
+        const QByteArray head = device.peek(qint64(ContentHeadBytes));
+        const std::optional<PictureFormat> content = formatOfContent(
+            std::span(reinterpret_cast<const std::uint8_t *>(head.constData()), std::size_t(head.size())));
+        if (!content)
+            return refused(core::PictureFault::Damaged);
+        if (core::decodedInHelper(*content))
+            return helperSource(std::move(source), *content, device);
+        readerType = readerFormat(*content);
+    } else {
+        readerType = contentFormat(device, file);
+    }
+    QImageReader reader(&device, readerType);
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return refused(core::PictureFault::Damaged);
@@ -420,9 +476,9 @@ PictureSource readPictureSource(const std::string &file)
 }
 
 DecodedPicture decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
-                             const ColourTransforms *colours)
+                             const ColourTransforms *colours, const HelperDecoder *helpers)
 {
-    DecodedPicture decoded = decodeUpright(source, target, cancel, colours);
+    DecodedPicture decoded = decodeUpright(source, target, cancel, colours, helpers);
     if (decoded.image.isNull())
         return decoded;
     return opaquePicture(decoded.image);

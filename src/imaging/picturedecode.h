@@ -14,6 +14,7 @@
 namespace imaging {
 
 class ColourTransforms;
+class HelperDecoder;
 
 using core::PictureFormat;
 using core::PictureSource;
@@ -35,7 +36,9 @@ QImage uprightPicture(const QImage &stored, unsigned orientation);
 // A null source, with the file and why, when the file cannot be read, is not a picture
 // of one of the formats, claims more pixels than its bytes can hold, or would need
 // more memory than a picture may take; nothing is allocated for the picture then.
-PictureSource readPictureSource(const std::string &file);
+// The four formats are told by the name's ending and the content, as the toolkit
+// tells them; with every format chosen, by the content alone (contentformat.h).
+PictureSource readPictureSource(const std::string &file, core::FormatChoice formats = core::FormatChoice::Classic);
 
 // A decode's one answer: the picture, or why there is none.
 struct DecodedPicture {
@@ -57,10 +60,12 @@ struct DecodedPicture {
 // slot keeps it: transparent parts on black, in a format that paints fast. No
 // picture, with the fault, when the file can no longer be opened (Unreadable),
 // when its data is damaged, or when cancel was set meanwhile: the decode then
-// stops as soon as it can. Thread-safe.
+// stops as soon as it can. The formats beyond the first four decode in the helper
+// processes of helpers (none: such a picture is damaged). Thread-safe.
 DecodedPicture decodePicture(const PictureSource &source, QSize target,
                      const std::atomic<bool> *cancel = nullptr,
-                     const ColourTransforms *colours = nullptr);
+                     const ColourTransforms *colours = nullptr,
+                     const HelperDecoder *helpers = nullptr);
 
 // A picture to be written whole, its memory given in one call (os::preparePages)
 // rather than a fault at the first write to each page; null when it cannot be had.

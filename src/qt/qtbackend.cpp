@@ -72,10 +72,16 @@ core::Environment systemEnvironment(const FirstPicture &firstPicture, core::Form
     std::shared_ptr<const imaging::ColourTransforms> colours;
     if (const imaging::IccProfile monitor = windowPlatform().displayProfile(); !monitor.empty())
         colours = std::make_shared<const imaging::ColourTransforms>(monitor);
+    const std::string programFolder = os::programFolder();
+    // With every format chosen, helpers for the formats beyond the first four start now,
+    // before any file is read; they live beside the program.
+    imaging::FormatDecoding decoding{formats, nullptr};
+    if (formats == core::FormatChoice::All)
+        decoding.helpers = std::make_shared<const imaging::HelperDecoder>(
+            programFolder + "/" + texts::DecodeHelperName, imaging::HelperTimeout);
     auto pictures = std::make_shared<imaging::BackgroundPictureProvider>(
         imaging::BackgroundPictureProvider::defaultWorkers(), cacheBytes,
-        imaging::BackgroundPictureProvider::Decoder(), std::move(colours));
-    const std::string programFolder = os::programFolder();
+        imaging::BackgroundPictureProvider::Decoder(), std::move(colours), std::move(decoding));
     // The picture on screen at exit is kept among the user's cached files.
     if (const std::string cache = os::userCacheFolder(); !cache.empty())
         pictures->keepShownPictureIn(cache + "/" + texts::CommandName);

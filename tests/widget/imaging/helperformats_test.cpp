@@ -8,6 +8,7 @@
 #include "support/imagefixtures.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,33 @@ TEST_P(HelperFormats, HeaderAndHelperGiveThePictureInItsColours)
             EXPECT_TRUE(fixtures::nearColour(got[i], expected[i], f.tolerance))
                 << "quarter " << i << ": " << got[i].name().toStdString() << " for " << expected[i].name().toStdString();
         }
+    }
+}
+
+// Through the decode path as a slot takes it: the header read by content with every
+// format chosen, the picture upright at the size asked, alpha shown over black.
+TEST_P(HelperFormats, OpensUprightOverBlackAtTheSizeAsked)
+{
+    const Flavour &f = GetParam();
+    const QString path = m_dir.filePath(QString("picture.") + f.extension);
+    const QImage source = sourcePicture(f.source);
+    ASSERT_TRUE(fixtures::encodePicture(source, path, f.command)) << f.command.front();
+
+    const PictureSource picture = imaging::readPictureSource(path.toStdString(), core::FormatChoice::All);
+    ASSERT_EQ(picture.fault, core::PictureFault::None);
+    EXPECT_EQ(picture.format, f.format);
+    const QSize upright = imaging::turnedSize(QSize(Width, Height), f.orientation);
+    ASSERT_EQ(imaging::pictureSize(picture), upright);
+    const imaging::DecodedPicture decoded = imaging::decodePicture(picture, upright, nullptr, nullptr, s_decoder);
+    ASSERT_EQ(decoded.fault, core::PictureFault::None);
+    QImage expected(source.size(), QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    QPainter(&expected).drawImage(0, 0, source);
+    const std::vector<QColor> want = quarterColours(imaging::uprightPicture(expected, f.orientation));
+    const std::vector<QColor> got = quarterColours(decoded.image);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_TRUE(fixtures::nearColour(got[i], want[i], f.tolerance))
+            << "quarter " << i << ": " << got[i].name().toStdString() << " for " << want[i].name().toStdString();
     }
 }
 
