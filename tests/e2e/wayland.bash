@@ -79,6 +79,8 @@ user_copy() {
 launch() {
   local copy
   copy="$(user_copy "$program")"
+  # The decoding helper lives beside the program, where the program looks for it.
+  if [ -x "${program%/*}/pitorika-decode" ]; then user_copy "${program%/*}/pitorika-decode" > /dev/null; fi
   chown -R "$e2e_user" "$work"
   # Ctrl+C's and Ctrl+\'s signals reach it as from a terminal, as in x11.bash.
   ( trap - INT QUIT; exec "${as_user[@]}" "$copy" "$@" ) > viewer.log 2>&1 &
