@@ -2,9 +2,11 @@
 // with djpeg on the same file as the yardstick. Run it under a real X server:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" pitorika_bench [--runs N] [--workload DIR]
 // or, for the memory that stepping through any folder costs (the generated hostile
-// files: broken, cut and bomb pictures), [--hostile | --folder DIR].
+// files: broken, cut and bomb pictures), [--hostile | --folder DIR]; the formats decoded
+// in the helper process, through it and in this process, [--formats].
 // The measured runs are child processes of this one, each a fresh program start.
 #include "session.h"
+#include "helperformats.h"
 #include "stats.h"
 #include "trashdelete.h"
 #include "workload.h"
@@ -250,11 +252,12 @@ int main(int argc, char **argv)
     QString root = QDir::tempPath() + "/pitorika-bench";
     QStringList programs = {QCoreApplication::applicationFilePath()};
     QString folder;   // step once through this folder instead of the workload
-    bool hostile = false, large = false, trash = false;
+    bool hostile = false, large = false, trash = false, formats = false;
     for (int i = 1; i < argc; ++i) {
         hostile = hostile || std::strcmp(argv[i], "--hostile") == 0;
         large = large || std::strcmp(argv[i], "--large") == 0;
         trash = trash || std::strcmp(argv[i], "--trash") == 0;
+        formats = formats || std::strcmp(argv[i], "--formats") == 0;
     }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0)
@@ -268,6 +271,8 @@ int main(int argc, char **argv)
     }
     if (trash)
         return bench::benchTrashDelete(root, runs);
+    if (formats)
+        return bench::benchHelperFormats(root, runs);
     if (large) {
         QList<bench::LargePicture> pictures;
         if (!bench::prepareLargePictures(root, pictures))

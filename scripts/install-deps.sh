@@ -2,8 +2,12 @@
 # Installs the Debian packages the build (and, with --test, the tests) need, when missing.
 set -euo pipefail
 packages=(cmake ninja-build pkg-config g++ qt6-base-dev libgtest-dev libjpeg62-turbo-dev liblcms2-dev libwayland-dev fonts-ipafont-gothic)
+# The decoding helper's libraries and its system call filter.
+packages+=(libpng-dev libwebp-dev libavif-dev libheif-dev libjxl-dev libtiff-dev libseccomp-dev)
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils libjpeg-turbo-progs)
+  # The encoders that make the helper formats' fixtures.
+  packages+=(libavif-bin libheif-examples libjxl-tools webp)
   # The install check validates the desktop entry and the AppStream metadata; the
   # package is built with dpkg-shlibdeps.
   packages+=(desktop-file-utils appstream dpkg-dev)
