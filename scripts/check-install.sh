@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks what lands there: the desktop entry and
 # the AppStream metadata validate, they and the icons share one id, bin/pitorika is a relative
-# link to the real program, and the sample pictures sit beside it.
+# link to the real program, and the sample pictures and the decoding helper sit beside it.
 # Usage: scripts/check-install.sh BUILD_DIR
 # Needs desktop-file-validate (desktop-file-utils) and appstreamcli (appstream).
 set -uo pipefail
@@ -121,6 +121,12 @@ else
       fi
     done
     [ "$missing" -eq 0 ] && pass "${#samples[@]} sample pictures beside the program"
+  fi
+  # The decoding helper of the formats beyond the first four, where the program looks for it.
+  if [ -f "$program_dir/pitorika-decode" ] && [ -x "$program_dir/pitorika-decode" ]; then
+    pass "the decoding helper beside the program"
+  else
+    fail "no decoding helper beside the program: ${program_dir#"$prefix"/}/pitorika-decode"
   fi
 fi
 
