@@ -1,5 +1,7 @@
 #include "system/systemfilesystem.h"
 
+#include "system/namecompare.h"
+
 #include <sys/stat.h>
 
 namespace os {
@@ -38,6 +40,11 @@ core::FileStamp SystemFileSystem::stamp(const std::string &path) const
         stamp.inode = std::uint64_t(info.st_ino);
     }
     return stamp;
+}
+
+int SystemFileSystem::compareNames(const std::string &a, const std::string &b) const
+{
+    return os::compareNames(a, b);
 }
 
 } // namespace os
