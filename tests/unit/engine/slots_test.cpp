@@ -177,6 +177,21 @@ TEST_F(Ring, ModeCScrollOffsetSurvivesAStepAwayAndBack)
 }
 
 // Input that arrives inside a yield is queued, never nested.
+TEST_F(Ring, AMoveInTheListDuringAStepsYieldIsWhereItsPrefetchLooks)
+{
+    start(6);
+    bool moved = false;
+    rig.onYield = [&] {
+        if (!std::exchange(moved, true))
+            rig.list.userSelects(4);
+    };
+    rig.engine->StepList(core::StepForward);
+    EXPECT_EQ(rig.pictures().selected(), 4);
+    EXPECT_EQ(rig.list.highlighted, 4);
+    EXPECT_EQ(rig.now(), "p1.jpg");    // the step's own picture
+    EXPECT_EQ(rig.next(), "p5.jpg");   // beside the entry the user moved to
+}
+
 TEST_F(Ring, StepDuringAStepRunsAfterItAsAnOrdinaryStep)
 {
     start(6);
