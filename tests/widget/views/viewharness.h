@@ -222,8 +222,23 @@ public:
         QApplication::sendEvent(widget, &move);
     }
 
-    std::vector<std::string> listed() const { return entries(pictures()); }
-    std::string selected() const { return pictures().name(pictures().selected()); }
+    // The view's list and its selected entry; the image list shows the same.
+    std::vector<std::string> listed() const
+    {
+        const std::vector<std::string> names = entries(pictures());
+        QListView *widget = listWidget();
+        std::vector<std::string> rows;
+        for (int row = 0; row < widget->model()->rowCount(); ++row)
+            rows.push_back(widget->model()->index(row, 0).data().toString().toStdString());
+        EXPECT_EQ(rows, names) << "the image list shows other entries";
+        return names;
+    }
+    std::string selected() const
+    {
+        const int at = pictures().selected();
+        EXPECT_EQ(listWidget()->currentIndex().row(), at) << "the image list highlights another entry";
+        return pictures().name(at);
+    }
     std::string shown() const { return baseName(view->state().NowPic->shownFile()); }
 
     // Waits for the current slot to show the file of that name.
