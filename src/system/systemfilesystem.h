@@ -12,4 +12,7 @@ public:
     int compareNames(const std::string &a, const std::string &b) const override;
 };
 
+// The stamp of an open file; bytes -1 when it cannot be looked at.
+core::FileStamp descriptorStamp(int fd);
+
 } // namespace os
