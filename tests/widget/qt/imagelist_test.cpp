@@ -108,7 +108,7 @@ protected:
     std::vector<int> m_moves;   // the user's moves the widget reported
 };
 
-TEST_F(ImageListTest, ShowsTheNamesAsTheyAreToldOfInserted)
+TEST_F(ImageListTest, ShowsTheNamesAsItIsToldOfInsertsAndRemovals)
 {
     add({"a.jpg", "c.jpg", "写真.jpg"});
     m_names->insert(1, "b.jpg");
