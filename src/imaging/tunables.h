@@ -49,4 +49,15 @@ inline constexpr long long MaxPicturePixels = 120LL * 1000 * 1000;
 // one is ignored rather than copied.
 inline constexpr std::size_t MaxIccProfileBytes = 16 * 1024 * 1024;
 
+// A JPEG scan shorter than this, in bytes, is entropy-decoded on one thread: below it the
+// second thread's start and the hand-over cost more than half its decoding saves.
+inline constexpr long long MinSplitScanBytes = 1LL << 20;   // 1 MiB
+
+// The work of a JPEG decode after its entropy decoding (inverse DCT, upsampling, colour
+// conversion, resampling), relative to the entropy decoding, at each of the decoder's
+// scales M/8, M from 1 to 8, in percent; measured on 24-megapixel 4:2:0 photos. The
+// first thread entropy-decodes its part and does that work for it before it takes the
+// second thread's part, so the parts balance where the first ends at 1 / (2 + rest).
+inline constexpr int RestAfterEntropyPercent[8] = {10, 22, 40, 60, 80, 100, 115, 133};
+
 } // namespace imaging
