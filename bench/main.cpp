@@ -5,6 +5,7 @@
 // files: broken, cut and bomb pictures), [--hostile | --folder DIR].
 // The measured runs are child processes of this one, each a fresh program start.
 #include "session.h"
+#include "splitdecode.h"
 #include "stats.h"
 #include "trashdelete.h"
 #include "workload.h"
@@ -250,11 +251,12 @@ int main(int argc, char **argv)
     QString root = QDir::tempPath() + "/pitorika-bench";
     QStringList programs = {QCoreApplication::applicationFilePath()};
     QString folder;   // step once through this folder instead of the workload
-    bool hostile = false, large = false, trash = false;
+    bool hostile = false, large = false, trash = false, split = false;
     for (int i = 1; i < argc; ++i) {
         hostile = hostile || std::strcmp(argv[i], "--hostile") == 0;
         large = large || std::strcmp(argv[i], "--large") == 0;
         trash = trash || std::strcmp(argv[i], "--trash") == 0;
+        split = split || std::strcmp(argv[i], "--split") == 0;
     }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0)
@@ -291,6 +293,12 @@ int main(int argc, char **argv)
     bench::Workload w;
     if (!bench::prepareWorkload(root, w))
         return 1;
+    if (split) {
+        QStringList photos;
+        for (const QString &name : w.photoNames)
+            photos << w.photos + "/" + name;
+        return bench::benchSplitDecode(root, runs, photos);
+    }
     QTemporaryDir work;
     const QString photosDir = work.path() + "/photos";
     const QString manyDir = work.path() + "/many";

@@ -1,0 +1,145 @@
+#include "splitdecode.h"
+
+#include "stats.h"
+#include "imaging/jpegscaledecode.h"
+#include "support/imagefixtures.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+constexpr int PhotoW = 6000;
+constexpr int PhotoH = 4000;
+constexpr int Qualities[] = {75, 90, 95};
+constexpr int Scales[] = {1, 2, 8};   // M of M/8
+constexpr int FullScale = 8;
+
+// A baseline 4:2:0 JPEG of photographic noise without restart markers, written once.
+bool ensurePhoto(const QString &path, int quality)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    std::fprintf(stderr, "writing %s\n", qPrintable(path));
+    const QString ppm = path + ".ppm";
+    if (!QDir().mkpath(QFileInfo(path).path()) || !fixtures::noisyImage(PhotoW, PhotoH, 5).save(ppm, "PPM"))
+        return false;
+    QProcess cjpeg;
+    cjpeg.start("cjpeg", {"-quality", QString::number(quality), "-sample", "2x2", "-outfile", path, ppm});
+    const bool written = cjpeg.waitForFinished(120000) && cjpeg.exitCode() == 0;
+    QFile::remove(ppm);
+    return written;
+}
+
+QSize atScale(int m)
+{
+    return QSize((PhotoW * m + FullScale - 1) / FullScale, (PhotoH * m + FullScale - 1) / FullScale);
+}
+
+// One decode's time in ms; its report.
+double timeDecode(const QString &path, int m, imaging::JpegSplit split, imaging::JpegSplitReport *report)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const imaging::DecoderScaledJpeg out = imaging::decodeJpegAtDecoderScale(path.toStdString(), atScale(m), nullptr, split);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (report)
+        *report = out.split;
+    return out.image.isNull() ? -1 : ms;
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
+}
+
+} // namespace
+
+int benchSplitDecode(const QString &root, int runs, const QStringList &photos)
+{
+    std::vector<QString> files;
+    for (const int q : Qualities) {
+        const QString path = root + QString("/split/q%1.jpg").arg(q);
+        if (!ensurePhoto(path, q)) {
+            std::fprintf(stderr, "cannot write %s (cjpeg is needed)\n", qPrintable(path));
+            return 1;
+        }
+        files.push_back(path);
+    }
+    // The kept buffers' first faults and the file cache, before anything is timed.
+    for (const QString &f : files)
+        timeDecode(f, 2, {true, 0}, nullptr);
+
+    std::map<std::pair<int, int>, std::vector<double>> plain, split;   // (quality, scale) -> ms
+    std::map<std::pair<int, int>, imaging::JpegSplitReport> reports;
+    for (int r = 0; r < runs; ++r) {
+        for (std::size_t f = 0; f < files.size(); ++f) {
+            for (const int m : Scales) {
+                const std::pair<int, int> key(Qualities[f], m);
+                // Alternating which goes first, so that neither always follows the other.
+                const bool splitFirst = r % 2;
+                if (splitFirst)
+                    split[key].push_back(timeDecode(files[f], m, {true, 0}, &reports[key]));
+                plain[key].push_back(timeDecode(files[f], m, {}, nullptr));
+                if (!splitFirst)
+                    split[key].push_back(timeDecode(files[f], m, {true, 0}, &reports[key]));
+            }
+        }
+        std::fprintf(stderr, "round %d of %d done\n", r + 1, runs);
+    }
+
+    std::printf("One decode of a 6000 x 4000 baseline 4:2:0 JPEG without restart markers, to the\n"
+                "decoder's scale, in this process; %d interleaved rounds, medians\n", runs);
+    std::printf("  %-8s %-6s %10s %10s %8s %6s %12s\n", "quality", "scale", "plain ms", "split ms", "ratio", "split",
+                "sync blocks");
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const qint64 bytes = QFileInfo(files[f]).size();
+        for (const int m : Scales) {
+            const std::pair<int, int> key(Qualities[f], m);
+            const double p = median(plain[key]), s = median(split[key]);
+            std::printf("  q%-7d %d/8    %10.1f %10.1f %8.2f %6s %12lld   (%.1f MB)\n", Qualities[f], m, p, s, s / p,
+                        reports[key].taken ? "yes" : "no", reports[key].syncBlocks, double(bytes) / 1e6);
+        }
+    }
+
+    // Where the second thread falls into step, from starts all over the middle of the scans.
+    std::vector<double> distances;
+    int untaken = 0;
+    for (const QString &f : files) {
+        for (int percent = 20; percent <= 80; percent += 2) {
+            imaging::JpegSplitReport report;
+            timeDecode(f, 1, {true, percent / 100.0}, &report);
+            if (report.taken)
+                distances.push_back(double(report.syncBlocks));
+            else
+                ++untaken;
+        }
+    }
+    std::printf("Blocks the second thread decodes before it falls into step, %zu starts from 20%% to 80%%\n"
+                "of the three scans: median %.0f, 99th percentile %.0f, largest %.0f; not in step: %d\n",
+                distances.size(), percentile(distances, 0.5), percentile(distances, 0.99),
+                percentile(distances, 1.0), untaken);
+
+    int taken = 0;
+    for (const QString &photo : photos) {
+        imaging::JpegSplitReport report;
+        timeDecode(photo, 2, {true, 0}, &report);
+        taken += report.taken;
+    }
+    std::printf("Photos of the workload split on their own at 1/4: %d of %lld\n", taken, (long long)photos.size());
+    return 0;
+}
+
+} // namespace bench
