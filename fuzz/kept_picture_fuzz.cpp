@@ -19,7 +19,7 @@ namespace {
 
 // The picture file the kept file must name, as it is now: the seed corpus holds files
 // made for it.
-const imaging::PictureKey Current = {"/pictures/shown.jpg", QSize(), 1234, 5678, 91011, 12, 13};
+const imaging::PictureKey Current = {"/pictures/shown.jpg", {}, {1234, 5678, 91011, 12, 13}};
 constexpr std::uint64_t Colours = 42;
 
 void check(bool holds, const char *what)
@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (!kept)
         return 0;
-    check(kept->key.file == Current.file && kept->key.sameStamp(Current), "kept for another file");
+    check(kept->key.file == Current.file && kept->key.stamp == Current.stamp, "kept for another file");
     check(kept->colours == Colours, "kept for other colours");
-    check(kept->image.size() == kept->key.size && !kept->image.isNull(), "picture of another size");
+    check(imaging::pixelSize(kept->image.size()) == kept->key.size && !kept->image.isNull(), "picture of another size");
     const std::string again = path + "-again";
     check(imaging::writeKeptPicture(again, *kept), "accepted picture not written");
     check(bytesOf(again) == std::vector<std::uint8_t>(data, data + size), "written back otherwise");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,8 @@ struct FileStamp {
     long long changedNs = 0;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+
+    auto operator<=>(const FileStamp &) const = default;
 };
 
 class FileSystem {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/filesystem.h"
 #include "core/pictureformat.h"
 
 #include <string>
@@ -24,6 +25,9 @@ struct PictureSource {
     enum Orientation : unsigned { Mirror = 1, Flip = 2, QuarterTurn = 4 };
 
     std::string file;
+    // The file as it was when its header was read, from the descriptor the header was
+    // read through: the decodes and their cache know the picture by it.
+    FileStamp stamp;
     int width = 0;        // upright pixels, after the orientation
     int height = 0;
     PictureFormat format = PictureFormat::Bmp;

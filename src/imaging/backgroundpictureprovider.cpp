@@ -94,7 +94,7 @@ void BackgroundPictureProvider::keepForNextStart(const std::string &file, QSize 
 {
     if (m_keptFolder.empty())
         return;
-    const auto shown = m_cache.newest(file, size);
+    const auto shown = m_cache.newest(file, pixelSize(size));
     if (!shown || !os::makeFolders(m_keptFolder))
         return;
     writeKeptPicture(keptFile(m_keptFolder), KeptPicture{shown->first, m_colours->displayTag(), shown->second});
@@ -105,11 +105,11 @@ DecodedPicture BackgroundPictureProvider::decode(DecodeTask &task)
     if (task.early) {
         const auto share = [this](std::function<void()> work) { m_workers.runAside(std::move(work)); };
         const std::optional<QImage> made =
-            task.early->finish(task.source, task.key.size, m_colours, task.cancelled, share);
+            task.early->finish(task.source, qSize(task.key.size), m_colours, task.cancelled, share);
         if (made)
             return *made;
     }
-    return m_decoder(task.source, task.key.size, task.cancelled);
+    return m_decoder(task.source, qSize(task.key.size), task.cancelled);
 }
 
 BackgroundPictureProvider::Counts BackgroundPictureProvider::counts() const
@@ -129,27 +129,26 @@ BackgroundPictureProvider::Job &BackgroundPictureProvider::jobFor(const PictureK
 
 PictureSource BackgroundPictureProvider::source(const std::string &file)
 {
-    const PictureKey stamp = pictureKey(file, QSize());
+    const core::FileStamp stamp = m_files.stamp(file);
     // A file that cannot be looked at has no stamp to know its header by.
     if (stamp.bytes < 0)
         return PictureProvider::source(file);
     return m_headers.sourceOf(file, stamp);
 }
 
+// The request's header was read through the file it names, and its stamp tells the
+// file's state then: the picture is known by that, with no further look at the file.
 void BackgroundPictureProvider::request(PictureRequest r)
 {
+    const PictureKey key{r.source.file, pixelSize(r.size), r.source.stamp};
     if (!m_workers.canRun()) {
-        PictureKey here;
-        here.file = r.source.file;
-        here.size = r.size;
-        r.deliver(decode(*newTask(here, r.source)));
+        r.deliver(decode(*newTask(key, r.source)));
         return;
     }
     if (!r.context.isNone())
-        m_schedule.learnSize(r.context, pictureSize(r.source), r.size);
-    const PictureKey key = pictureKey(r.source.file, r.size);
-    if (key.bytes >= 0) {
-        m_headers.remember(key, r.source);
+        m_schedule.learnSize(r.context, pixelSize(pictureSize(r.source)), key.size);
+    if (key.stamp.bytes >= 0) {
+        m_headers.remember(r.source);
         const QImage hit = m_cache.find(key);
         if (!hit.isNull()) {
             ++m_cacheHits;
@@ -162,7 +161,7 @@ void BackgroundPictureProvider::request(PictureRequest r)
     if (m_schedule.takesEarly(key))
         early = std::exchange(m_early, nullptr);
     // A kept picture read already is answered at once, so the window's first frame can show it.
-    if (early && key.bytes >= 0) {
+    if (early && key.stamp.bytes >= 0) {
         if (const std::optional<QImage> kept = early->keptAnswer(r.source, r.size)) {
             m_cache.insert(key, *kept, [this](const PictureKey &k) { return pinned(k); });
             deliver(r.deliver, r.onScreen && r.onScreen(), *kept);
@@ -187,18 +186,18 @@ void BackgroundPictureProvider::readAhead(ReadAheadContext context, const std::v
         ++rank;
         if (file.empty())
             continue;
-        const PictureKey stamp = pictureKey(file, QSize());
+        const core::FileStamp stamp = m_files.stamp(file);
         if (stamp.bytes < 0)
             continue;
         const PictureSource source = m_headers.sourceOf(file, stamp);
-        if (source.isNull())
+        if (source.isNull() || source.stamp.bytes < 0)
             continue;
-        const std::optional<QSize> size = m_schedule.aheadSize(context, pictureSize(source));
+        const std::optional<PixelSize> size = m_schedule.aheadSize(context, pixelSize(pictureSize(source)));
         if (!size)
             continue;   // no picture of this shape shown yet: its size is not known
-        PictureKey key = stamp;
-        key.size = *size;
-        named.push_back({key, pictureBytes(source, *size), decodeNeed(source, *size), rank, m_cache.contains(key)});
+        const PictureKey key{file, *size, source.stamp};
+        named.push_back({key, pictureBytes(source, qSize(*size)), decodeNeed(source, qSize(*size)), rank,
+                         m_cache.contains(key)});
         sources[key] = source;
     }
     for (const PictureKey &key : m_schedule.readAhead(context, named))

@@ -7,6 +7,7 @@
 #include "imaging/headermemo.h"
 #include "imaging/picturecache.h"
 #include "imaging/pictureprovider.h"
+#include "system/systemfilesystem.h"
 
 #include <QTimer>
 
@@ -99,6 +100,7 @@ private:
     std::shared_ptr<EarlyPicture> m_early;   // prepared, not yet asked for
     std::string m_keptFolder;
     QTimer m_paintWait;
+    const os::SystemFileSystem m_files;
     HeaderMemo m_headers;
     std::map<PictureKey, Job> m_jobs;   // one per work of the schedule
     int m_cacheHits = 0;

@@ -106,22 +106,21 @@ bool DecodeSchedule::pinned(const PictureKey &key) const
     });
 }
 
-void DecodeSchedule::learnSize(ReadAheadContext context, QSize source, QSize size)
+void DecodeSchedule::learnSize(ReadAheadContext context, PixelSize source, PixelSize size)
 {
     auto &sizes = m_sizes[context];
-    const std::pair<int, int> from(source.width(), source.height());
-    auto it = sizes.find(from);
+    auto it = sizes.find(source);
     if (it != sizes.end() && it->second != size)
         sizes.clear();
-    sizes[from] = size;
+    sizes[source] = size;
 }
 
-std::optional<QSize> DecodeSchedule::aheadSize(ReadAheadContext context, QSize source) const
+std::optional<PixelSize> DecodeSchedule::aheadSize(ReadAheadContext context, PixelSize source) const
 {
     auto sizes = m_sizes.find(context);
     if (sizes == m_sizes.end())
         return std::nullopt;
-    auto it = sizes->second.find({source.width(), source.height()});
+    auto it = sizes->second.find(source);
     if (it == sizes->second.end())
         return std::nullopt;
     return it->second;

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "imaging/picturekey.h"
-#include "imaging/pictureprovider.h"
-
-#include <QSize>
+#include "imaging/pixelsize.h"
+#include "imaging/readaheadcontext.h"
 
 #include <chrono>
 #include <cstdint>
@@ -105,10 +104,10 @@ public:
     // The view asked for a picture of the source size at this size. Another
     // size for a known shape means the view's mode or area changed: what was
     // learnt before holds for no shape any more.
-    void learnSize(ReadAheadContext context, QSize source, QSize size);
+    void learnSize(ReadAheadContext context, PixelSize source, PixelSize size);
     // The size the view would ask for a picture of this shape; none when no
     // picture of that shape was shown yet.
-    std::optional<QSize> aheadSize(ReadAheadContext context, QSize source) const;
+    std::optional<PixelSize> aheadSize(ReadAheadContext context, PixelSize source) const;
 
     // An early picture of the file is on its way before anyone asks; it stands for
     // any earlier one.
@@ -159,7 +158,7 @@ private:
     std::multimap<PictureKey, long long> m_stopping;   // stopped, still on a worker: their needs
     std::uint64_t m_serial = 0;
     std::map<ReadAheadContext, std::vector<PictureKey>> m_ahead;
-    std::map<ReadAheadContext, std::map<std::pair<int, int>, QSize>> m_sizes;   // source -> asked
+    std::map<ReadAheadContext, std::map<PixelSize, PixelSize>> m_sizes;   // source -> asked
     Counts m_counts;
     std::optional<Clock::time_point> m_paintWaitEnds;   // an answer is not painted yet
     bool m_firstPainted = false;                        // some box has painted a picture

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "imaging/picturekey.h"
 #include "imaging/picturedecode.h"
 
 #include <cstdint>
@@ -15,13 +14,13 @@ namespace imaging {
 // changed file is read anew.
 class HeaderMemo {
 public:
-    // The header of the file as stamped: remembered, or read now.
-    PictureSource sourceOf(const std::string &file, const PictureKey &stamp);
-    void remember(const PictureKey &stamp, const PictureSource &source);
+    // The header of the file when it is as stamped: remembered, or read now.
+    PictureSource sourceOf(const std::string &file, const core::FileStamp &stamp);
+    // A header read elsewhere, known by the stamp it carries.
+    void remember(const PictureSource &source);
 
 private:
     struct Entry {
-        PictureKey stamp;
         PictureSource source;
         std::uint64_t used = 0;   // when it was last remembered or answered, in uses
     };

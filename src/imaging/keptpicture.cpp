@@ -65,18 +65,18 @@ std::string keptFile(const std::string &folder)
 bool writeKeptPicture(const std::string &path, const KeptPicture &kept)
 {
     const QImage &image = kept.image;
-    if (path.empty() || image.isNull() || !keptFormat(image.format()) || kept.key.bytes < 0
-        || kept.key.file.size() > MaxFileName || image.size() != kept.key.size
+    if (path.empty() || image.isNull() || !keptFormat(image.format()) || kept.key.stamp.bytes < 0
+        || kept.key.file.size() > MaxFileName || pixelSize(image.size()) != kept.key.size
         || image.bytesPerLine() != rowBytes(image.width(), image.format()))
         return false;
     Header header{};
     std::memcpy(header.magic, Magic, sizeof Magic);
     header.colours = kept.colours;
-    header.bytes = kept.key.bytes;
-    header.modifiedNs = kept.key.modifiedNs;
-    header.changedNs = kept.key.changedNs;
-    header.device = kept.key.device;
-    header.inode = kept.key.inode;
+    header.bytes = kept.key.stamp.bytes;
+    header.modifiedNs = kept.key.stamp.modifiedNs;
+    header.changedNs = kept.key.stamp.changedNs;
+    header.device = kept.key.stamp.device;
+    header.inode = kept.key.stamp.inode;
     header.width = image.width();
     header.height = image.height();
     header.format = image.format();
@@ -98,7 +98,7 @@ std::optional<KeptPicture> readKeptPicture(const std::string &path, const std::s
     struct stat info;
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
         return std::nullopt;
-    return readKeptPicture(fd.get(), (long long)info.st_size, pictureKey(file, QSize()), colours);
+    return readKeptPicture(fd.get(), (long long)info.st_size, pictureKey(file, PixelSize()), colours);
 }
 
 std::optional<KeptPicture> readKeptPicture(int fd, long long length, const PictureKey &current,
@@ -123,13 +123,12 @@ std::optional<KeptPicture> readKeptPicture(int fd, long long length, const Pictu
     // The picture's file must be the one the pixels were made from, as it was then.
     KeptPicture kept;
     kept.key = current;
-    kept.key.size = QSize(header.width, header.height);
-    const PictureKey then{current.file, kept.key.size, header.bytes, header.modifiedNs, header.changedNs,
-                          header.device, header.inode};
-    if (current.bytes < 0 || !current.sameStamp(then))
+    kept.key.size = PixelSize{header.width, header.height};
+    const core::FileStamp then{header.bytes, header.modifiedNs, header.changedNs, header.device, header.inode};
+    if (current.stamp.bytes < 0 || current.stamp != then)
         return std::nullopt;
     kept.colours = colours;
-    kept.image = picturePrepared(kept.key.size, QImage::Format(header.format));
+    kept.image = picturePrepared(qSize(kept.key.size), QImage::Format(header.format));
     if (kept.image.isNull() || kept.image.bytesPerLine() != rowBytes(header.width, header.format))
         return std::nullopt;
     if (!os::readAll(fd, kept.image.bits(), std::size_t(pixels)))

@@ -31,7 +31,7 @@ QImage PictureCache::find(const PictureKey &key)
     return QImage();
 }
 
-std::optional<std::pair<PictureKey, QImage>> PictureCache::newest(const std::string &file, QSize size) const
+std::optional<std::pair<PictureKey, QImage>> PictureCache::newest(const std::string &file, PixelSize size) const
 {
     const Entry *found = nullptr;
     for (const Entry &e : m_entries) {
@@ -51,7 +51,7 @@ bool PictureCache::contains(const PictureKey &key) const
 
 void PictureCache::insert(const PictureKey &key, const QImage &image, const Pinned &pinned)
 {
-    if (image.isNull() || key.bytes < 0)
+    if (image.isNull() || key.stamp.bytes < 0)
         return;
     auto it = std::find_if(m_entries.begin(), m_entries.end(),
                            [&](const Entry &e) { return e.key == key; });

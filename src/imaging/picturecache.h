@@ -3,7 +3,6 @@
 #include "imaging/picturekey.h"
 
 #include <QImage>
-#include <QSize>
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +24,7 @@ public:
     QImage find(const PictureKey &key);   // null when absent; counts as a use
     bool contains(const PictureKey &key) const;
     // The newest picture of the file at the size, whatever the file was then; no use.
-    std::optional<std::pair<PictureKey, QImage>> newest(const std::string &file, QSize size) const;
+    std::optional<std::pair<PictureKey, QImage>> newest(const std::string &file, PixelSize size) const;
     void insert(const PictureKey &key, const QImage &image, const Pinned &pinned);
     // Drops the least recently used pictures that nothing else holds, those not
     // pinned first, until the cache's own pictures fit the budget.

@@ -11,6 +11,7 @@
 #include "system/descriptor.h"
 #include "system/memorypages.h"
 #include "system/regularfile.h"
+#include "system/systemfilesystem.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -94,6 +95,7 @@ public:
 
     bool isOpen() const { return m_open; }
     QFile &file() { return m_file; }
+    int descriptor() const { return m_fd.get(); }
 
 private:
     const os::Descriptor m_fd;   // outlives the file that reads through it
@@ -347,6 +349,7 @@ PictureSource readPictureSource(const std::string &file)
     FileByName opened(file);
     if (!opened.isOpen())
         return refused(core::PictureFault::Unreadable);
+    source.stamp = os::descriptorStamp(opened.descriptor());
     QFile &device = opened.file();
     QImageReader reader(&device, contentFormat(device, file));
     reader.setAutoTransform(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picturesource.h"
+#include "imaging/pixelsize.h"
 #include "imaging/tunables.h"
 
 #include <QImage>
@@ -19,6 +20,10 @@ using core::PictureSource;
 
 // The upright size of the picture.
 inline QSize pictureSize(const PictureSource &source) { return QSize(source.width, source.height); }
+
+// The toolkit's sizes and the plain ones of the decode plan and the cache.
+inline PixelSize pixelSize(QSize size) { return {size.width(), size.height()}; }
+inline QSize qSize(PixelSize size) { return QSize(size.width, size.height); }
 
 // The size on the other side of the orientation: the stored size of an upright one,
 // and the upright size of a stored one. Only a quarter turn changes it.

@@ -4,10 +4,9 @@
 
 namespace imaging {
 
-PictureKey pictureKey(const std::string &file, QSize size)
+PictureKey pictureKey(const std::string &file, PixelSize size)
 {
-    const core::FileStamp stamp = os::SystemFileSystem().stamp(file);
-    return {file, size, stamp.bytes, stamp.modifiedNs, stamp.changedNs, stamp.device, stamp.inode};
+    return {file, size, os::SystemFileSystem().stamp(file)};
 }
 
 } // namespace imaging

@@ -1,41 +1,25 @@
 #pragma once
 
-#include <QSize>
+#include "core/filesystem.h"
+#include "imaging/pixelsize.h"
 
-#include <cstdint>
+#include <compare>
 #include <string>
-#include <tuple>
 
 namespace imaging {
 
 // A decoded picture is known by its file, the size it was decoded at and the
-// file's stamp when it was read (core::FileStamp), so that a changed file is never
-// answered from an old decode.
+// file's stamp when its header was read, so that a changed file is never answered
+// from an old decode.
 struct PictureKey {
     std::string file;
-    QSize size;
-    long long bytes = -1;
-    long long modifiedNs = 0;
-    long long changedNs = 0;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
+    PixelSize size;
+    core::FileStamp stamp;
 
-    bool operator==(const PictureKey &o) const = default;
-    bool operator<(const PictureKey &o) const
-    {
-        return std::tuple(file, size.width(), size.height(), bytes, modifiedNs, changedNs, device, inode)
-             < std::tuple(o.file, o.size.width(), o.size.height(), o.bytes, o.modifiedNs, o.changedNs,
-                          o.device, o.inode);
-    }
-    // Whether both keys saw the file in the same state, whatever the sizes.
-    bool sameStamp(const PictureKey &o) const
-    {
-        return std::tuple(bytes, modifiedNs, changedNs, device, inode)
-            == std::tuple(o.bytes, o.modifiedNs, o.changedNs, o.device, o.inode);
-    }
+    auto operator<=>(const PictureKey &) const = default;
 };
 
-// The key of a file as it is now; bytes stays -1 when the file cannot be looked at.
-PictureKey pictureKey(const std::string &file, QSize size);
+// The key of a file as it is now; stamp.bytes stays -1 when the file cannot be looked at.
+PictureKey pictureKey(const std::string &file, PixelSize size);
 
 } // namespace imaging

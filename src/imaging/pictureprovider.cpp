@@ -1,14 +1,6 @@
 #include "imaging/pictureprovider.h"
 
-#include <atomic>
-
 namespace imaging {
-
-ReadAheadContext ReadAheadContext::make()
-{
-    static std::atomic<std::uint64_t> last{0};
-    return ReadAheadContext(++last);
-}
 
 void DirectPictureProvider::request(PictureRequest r)
 {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "imaging/picturedecode.h"
+#include "imaging/readaheadcontext.h"
 
 #include <QImage>
 #include <QSize>
 
-#include <compare>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,22 +13,6 @@
 namespace imaging {
 
 using PictureDelivery = std::function<void(const DecodedPicture &)>;
-
-// Which view asks. A view's picture boxes and its decoding box share one, so
-// that reading ahead for the view uses the sizes it shows pictures at. The
-// default one stands for no view.
-class ReadAheadContext {
-public:
-    ReadAheadContext() = default;
-    static ReadAheadContext make();   // unlike every other made before it
-
-    bool isNone() const { return m_id == 0; }
-    auto operator<=>(const ReadAheadContext &) const = default;
-
-private:
-    explicit ReadAheadContext(std::uint64_t id) : m_id(id) {}
-    std::uint64_t m_id = 0;
-};
 
 // One request with what the asker can tell about it while it waits. The
 // questions are asked on the GUI thread only, while the provider plans its work:

@@ -12,6 +12,12 @@ long long nanoseconds(const timespec &time)
     return (long long)time.tv_sec * NsPerSecond + time.tv_nsec;
 }
 
+core::FileStamp stampOf(const struct stat &info)
+{
+    return {(long long)info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim),
+            std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
+}
+
 } // namespace
 
 int SystemFileSystem::attributes(const std::string &path) const
@@ -28,16 +34,14 @@ int SystemFileSystem::attributes(const std::string &path) const
 
 core::FileStamp SystemFileSystem::stamp(const std::string &path) const
 {
-    core::FileStamp stamp;
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        stamp.bytes = (long long)info.st_size;
-        stamp.modifiedNs = nanoseconds(info.st_mtim);
-        stamp.changedNs = nanoseconds(info.st_ctim);
-        stamp.device = std::uint64_t(info.st_dev);
-        stamp.inode = std::uint64_t(info.st_ino);
-    }
-    return stamp;
+    return ::stat(path.c_str(), &info) == 0 ? stampOf(info) : core::FileStamp();
+}
+
+core::FileStamp descriptorStamp(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? stampOf(info) : core::FileStamp();
 }
 
 } // namespace os

@@ -11,4 +11,7 @@ public:
     core::FileStamp stamp(const std::string &path) const override;
 };
 
+// The stamp of an open file; bytes -1 when it cannot be looked at.
+core::FileStamp descriptorStamp(int fd);
+
 } // namespace os

@@ -5,6 +5,15 @@
 
 namespace views {
 
+enum class Part { Drive1, File1, Dir1, Command2, List1, Picture1, Picture2, Picture3, Picture4, Label1 };
+
+// A control as its form creates it: where it stands, twips, and whether it shows at first.
+struct CreatedControl {
+    Part part;
+    double left, top, width, height;
+    bool visible;
+};
+
 // The forms' windows as created, before a load places them, twips.
 struct FormPlace {
     double left;
@@ -29,6 +38,32 @@ inline constexpr double NowBoxHeight = 1095.0;
 inline constexpr double DecodeBoxWidth = 735.0;   // Picture2, Picture3
 inline constexpr double DecodeBoxHeight = 975.0;
 inline constexpr double NextBoxSide = 975.0;      // Picture4
+
+// Each form's controls, in the order it creates them.
+inline constexpr CreatedControl Form1Controls[] = {
+    {Part::Drive1, 0, 0, PanelWidth, DriveHeight, false},
+    {Part::File1, 3480, 1800, FileListWidth, FileListHeight, false},
+    {Part::Dir1, 0, 240, PanelWidth, 3240, false},
+    {Part::Command2, 3360, 3360, PanelWidth, ButtonHeight, true},
+    {Part::List1, 3360, 0, PanelWidth, 3300, true},
+    {Part::Picture1, 1800, 0, NowBoxWidth, NowBoxHeight, true},
+    {Part::Picture4, 2160, 2760, NextBoxSide, NextBoxSide, false},
+    {Part::Picture3, 1920, 1680, DecodeBoxWidth, DecodeBoxHeight, false},
+    {Part::Picture2, 2640, 240, DecodeBoxWidth, DecodeBoxHeight, false},
+    {Part::Label1, 720, 1320, LabelWidth, LabelHeight, false},
+};
+inline constexpr CreatedControl Form3Controls[] = {
+    {Part::File1, 3600, 1200, FileListWidth, FileListHeight, false},
+    {Part::Drive1, 0, 0, PanelWidth, DriveHeight, false},
+    {Part::Dir1, 0, 360, PanelWidth, 2820, false},
+    {Part::Command2, 3480, 3120, PanelWidth, ButtonHeight, false},
+    {Part::List1, 3480, 0, PanelWidth, 3060, false},
+    {Part::Picture2, 1920, 0, DecodeBoxWidth, DecodeBoxHeight, false},
+    {Part::Picture3, 2520, 1920, DecodeBoxWidth, DecodeBoxHeight, false},
+    {Part::Picture4, 1920, 2280, NextBoxSide, NextBoxSide, false},
+    {Part::Picture1, 2760, 120, NowBoxWidth, NowBoxHeight, false},
+    {Part::Label1, 1560, 1440, LabelWidth, LabelHeight, false},
+};
 
 // The Exit button's caption, points; the notices' is core::NoticePoints.
 inline constexpr double ButtonFontPoints = 9.75;

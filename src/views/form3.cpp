@@ -1,40 +1,16 @@
 #include "views/form3.h"
 
 #include "settings/settingsfile.h"
-#include "core/texts.h"
 #include "views/constants.h"
 
 namespace views {
-
-namespace {
-
-const std::vector<CreatedControl> createdControls = {
-    {Part::File1, 3600, 1200, FileListWidth, FileListHeight, false},
-    {Part::Drive1, 0, 0, PanelWidth, DriveHeight, false},
-    {Part::Dir1, 0, 360, PanelWidth, 2820, false},
-    {Part::Command2, 3480, 3120, PanelWidth, ButtonHeight, false},
-    {Part::List1, 3480, 0, PanelWidth, 3060, false},
-    {Part::Picture2, 1920, 0, DecodeBoxWidth, DecodeBoxHeight, false},
-    {Part::Picture3, 2520, 1920, DecodeBoxWidth, DecodeBoxHeight, false},
-    {Part::Picture4, 1920, 2280, NextBoxSide, NextBoxSide, false},
-    {Part::Picture1, 2760, 120, NowBoxWidth, NowBoxHeight, false},
-    {Part::Label1, 1560, 1440, LabelWidth, LabelHeight, false},
-};
-
-} // namespace
 
 Form3::Form3(engine::SharedState &shared, Host &host, core::Environment &env,
              const settings::SettingsFile &settings)
     : View(engine::ViewKind::Windowed, shared, host, env, settings)
 {
-    core::FormWindow &form = window();
-    form.setCaption(texts::ExeName);
-    form.setLeft(Form3Created.left);
-    form.setTop(Form3Created.top);
-    form.setWidth(Form3Created.width);
-    form.setHeight(Form3Created.height);
-    createControls(createdControls, true);
-    form.onResize = [this] { Relayout(); };
+    createForm(Form3Created, Form3Controls, true);
+    window().onResize = [this] { Relayout(); };
 }
 
 void Form3::placeWindow(const core::ScreenMetrics &screen)

@@ -2,27 +2,20 @@
 
 #include "engine/engine.h"
 #include "views/bindings.h"
+#include "views/constants.h"
 #include "core/environment.h"
 #include "core/formwindow.h"
 #include "views/host.h"
 #include "views/layout.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace settings { class SettingsFile; }
 
 namespace views {
-
-enum class Part { Drive1, File1, Dir1, Command2, List1, Picture1, Picture2, Picture3, Picture4, Label1 };
-
-// A control as its form creates it: where it stands and whether it shows at first.
-struct CreatedControl {
-    Part part;
-    double left, top, width, height;
-    bool visible;
-};
 
 // What the two views have in common: their controls, the browsing engine working on
 // them, the load, the hot zones and the drive and folder handling. Form1 and Form3 add
@@ -69,8 +62,9 @@ protected:
     virtual void layOutBeforeShow() = 0;
     virtual void layOutAfterShow() {}
 
+    // The window captioned and placed as created, then its controls in their order.
     // Drops on the form's own surface: accepted by the windowed view only.
-    void createControls(const std::vector<CreatedControl> &order, bool formAcceptsDrops);
+    void createForm(const FormPlace &place, std::span<const CreatedControl> order, bool formAcceptsDrops);
     void readDisplayMode(bool clearMarksFirst);
     void setSlots();
     FixedSizes fixedSizes() const;
@@ -91,9 +85,9 @@ protected:
     std::unique_ptr<engine::Engine> m_engine;
 
 private:
-    // The pieces of createControls, in their order: the controls placed, the engine made
-    // over them, then the events of each handed on.
-    void addControls(const std::vector<CreatedControl> &order);
+    // The pieces of createForm after the window, in their order: the controls placed, the
+    // engine made over them, then the events of each handed on.
+    void addControls(std::span<const CreatedControl> order);
     void createEngine();
     void wireDrops(bool formAcceptsDrops);
     void wireInput();

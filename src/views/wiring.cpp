@@ -10,8 +10,14 @@ namespace views {
 
 using core::roundEven;
 
-void View::createControls(const std::vector<CreatedControl> &order, bool formAcceptsDrops)
+void View::createForm(const FormPlace &place, std::span<const CreatedControl> order, bool formAcceptsDrops)
 {
+    core::FormWindow &form = *m_window;
+    form.setCaption(texts::ExeName);
+    form.setLeft(place.left);
+    form.setTop(place.top);
+    form.setWidth(place.width);
+    form.setHeight(place.height);
     addControls(order);
     createEngine();
     wireDrops(formAcceptsDrops);
@@ -19,7 +25,7 @@ void View::createControls(const std::vector<CreatedControl> &order, bool formAcc
     wirePanelControls();
 }
 
-void View::addControls(const std::vector<CreatedControl> &order)
+void View::addControls(std::span<const CreatedControl> order)
 {
     core::FormWindow &form = *m_window;
     for (const CreatedControl &created : order) {

@@ -359,12 +359,34 @@ TEST_F(ProviderTest, ChangedFileIsDecodedAnew)
     Asker asker;
     p.request(asker.ask(a, QSize(20, 15)));
     ASSERT_TRUE(waitIdle());
-    // Another picture under the same name: longer, so its stamp differs.
+    // Another picture under the same name: longer, so its stamp differs. Its header, asked
+    // for as a decoding box asks, is read anew and carries the new stamp.
     ASSERT_TRUE(fixtures::writeImage(QString::fromStdString(a.file), 40, 31, Qt::gray, "bmp"));
-    p.request(asker.ask(a, QSize(20, 15)));
+    const PictureSource changed = p.source(a.file);
+    EXPECT_NE(changed.stamp, a.stamp);
+    EXPECT_EQ(changed.height, 31);
+    p.request(asker.ask(changed, QSize(20, 15)));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(m_gate.startedCount(a.file), 2);
     EXPECT_EQ(p.counts().cacheHits, 0);
+}
+
+// The request is known by the stamp its header was read with: asking again does not look
+// at the file, so even a file gone meanwhile is answered from the cache.
+TEST_F(ProviderTest, RequestIsKnownByItsHeadersStamp)
+{
+    const PictureSource a = picture("a.bmp", 40, 30);
+    BackgroundPictureProvider &p = provider();
+    Asker asker;
+    p.request(asker.ask(a, QSize(20, 15)));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(a.file)));
+    p.request(asker.ask(a, QSize(20, 15)));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(asker.answers.size(), 2u);
+    EXPECT_FALSE(asker.answers.back().isNull());
+    EXPECT_EQ(m_gate.startedCount(a.file), 1);
+    EXPECT_EQ(p.counts().cacheHits, 1);
 }
 
 TEST_F(ProviderTest, DestroyedWhileDecodingAnswersNothing)

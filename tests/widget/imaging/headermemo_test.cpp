@@ -1,6 +1,7 @@
 // The header memo when full: the header used longest ago goes, whichever way the
 // folder is stepped through.
 #include "imaging/headermemo.h"
+#include "imaging/picturekey.h"
 #include "imaging/tunables.h"
 #include "support/imagefixtures.h"
 
@@ -19,12 +20,12 @@ TEST(HeaderMemo, WhenFullForgetsTheHeaderUsedLongestAgo)
     ASSERT_TRUE(dir.isValid());
     // One more picture than the memo holds, named in folder order.
     std::vector<std::string> files;
-    std::vector<imaging::PictureKey> stamps;
+    std::vector<core::FileStamp> stamps;
     for (std::size_t i = 0; i <= imaging::MaxHeaders; ++i) {
         const QString path = dir.filePath(QString("P%1.bmp").arg(i, 3, 10, QChar('0')));
         ASSERT_TRUE(fixtures::writeImage(path, 4, 4, Qt::red, "BMP"));
         files.push_back(path.toStdString());
-        stamps.push_back(imaging::pictureKey(files.back(), QSize()));
+        stamps.push_back(imaging::pictureKey(files.back(), {}).stamp);
     }
 
     imaging::HeaderMemo memo;

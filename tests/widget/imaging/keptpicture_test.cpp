@@ -41,7 +41,7 @@ protected:
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x)
                 image.setPixelColor(x, y, QColor(x * 30, y * 50, 200));
-        return {imaging::pictureKey(m_picture, image.size()), 42, image};
+        return {imaging::pictureKey(m_picture, imaging::pixelSize(image.size())), 42, image};
     }
 
     std::optional<KeptPicture> read(std::uint64_t colours = 42)

@@ -22,7 +22,7 @@ protected:
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("x");
         }
-        return imaging::pictureKey(path.toStdString(), QSize(10, 10));
+        return imaging::pictureKey(path.toStdString(), imaging::PixelSize{10, 10});
     }
     static QImage picture()
     {
@@ -93,8 +93,8 @@ TEST_F(PictureCacheTest, KeyTellsAChangedFileFromTheOldOne)
 
 TEST_F(PictureCacheTest, FileThatCannotBeLookedAtIsNotKept)
 {
-    const PictureKey missing = imaging::pictureKey(m_dir.filePath("none").toStdString(), QSize(10, 10));
-    EXPECT_EQ(missing.bytes, -1);
+    const PictureKey missing = imaging::pictureKey(m_dir.filePath("none").toStdString(), imaging::PixelSize{10, 10});
+    EXPECT_EQ(missing.stamp.bytes, -1);
     PictureCache cache(1000);
     cache.insert(missing, picture(), {});
     EXPECT_EQ(cache.count(), 0);

@@ -11,6 +11,7 @@
 
 using imaging::DecodeSchedule;
 using imaging::PictureKey;
+using imaging::PixelSize;
 using imaging::ReadAheadContext;
 using Clock = DecodeSchedule::Clock;
 using std::chrono::milliseconds;
@@ -24,8 +25,8 @@ PictureKey key(const std::string &name)
 {
     PictureKey k;
     k.file = name;
-    k.size = QSize(20, 15);
-    k.bytes = 1;
+    k.size = PixelSize{20, 15};
+    k.stamp.bytes = 1;
     return k;
 }
 
@@ -263,10 +264,10 @@ TEST(DecodeSchedule, EarlyPictureAnswersTheFirstAskingForItsFileUntilTheScreenSh
     schedule.readAhead(ReadAheadContext::make(), {{key("first"), 10, 0, 1, false}});
     EXPECT_FALSE(schedule.takesEarly(key("first")));   // read ahead already: that work answers
     PictureKey other = key("first");
-    other.size = QSize(40, 30);
+    other.size = PixelSize{40, 30};
     EXPECT_TRUE(schedule.takesEarly(other));
     EXPECT_FALSE(schedule.answered(true, T0));         // the screen shows it: nothing to let go
-    other.size = QSize(80, 60);
+    other.size = PixelSize{80, 60};
     EXPECT_FALSE(schedule.takesEarly(other));          // it answers once
 
     schedule.prepared("second");
@@ -314,17 +315,17 @@ TEST(DecodeSchedule, ReadsAheadAtTheSizeItsViewLastShowedThatShapeAt)
     DecodeSchedule schedule(1, Plenty, Plenty, Wait);
     const ReadAheadContext view = ReadAheadContext::make();
     const ReadAheadContext other = ReadAheadContext::make();
-    schedule.learnSize(view, QSize(40, 30), QSize(20, 15));
-    schedule.learnSize(view, QSize(30, 40), QSize(11, 15));
-    EXPECT_EQ(schedule.aheadSize(view, QSize(40, 30)), QSize(20, 15));
-    EXPECT_EQ(schedule.aheadSize(view, QSize(30, 40)), QSize(11, 15));
-    EXPECT_EQ(schedule.aheadSize(view, QSize(41, 30)), std::nullopt);
-    EXPECT_EQ(schedule.aheadSize(other, QSize(40, 30)), std::nullopt);
+    schedule.learnSize(view, PixelSize{40, 30}, PixelSize{20, 15});
+    schedule.learnSize(view, PixelSize{30, 40}, PixelSize{11, 15});
+    EXPECT_EQ(schedule.aheadSize(view, PixelSize{40, 30}), (PixelSize{20, 15}));
+    EXPECT_EQ(schedule.aheadSize(view, PixelSize{30, 40}), (PixelSize{11, 15}));
+    EXPECT_EQ(schedule.aheadSize(view, PixelSize{41, 30}), std::nullopt);
+    EXPECT_EQ(schedule.aheadSize(other, PixelSize{40, 30}), std::nullopt);
 
     // Another size for a known shape: the view's mode or area changed.
-    schedule.learnSize(view, QSize(40, 30), QSize(80, 60));
-    EXPECT_EQ(schedule.aheadSize(view, QSize(40, 30)), QSize(80, 60));
-    EXPECT_EQ(schedule.aheadSize(view, QSize(30, 40)), std::nullopt);
+    schedule.learnSize(view, PixelSize{40, 30}, PixelSize{80, 60});
+    EXPECT_EQ(schedule.aheadSize(view, PixelSize{40, 30}), (PixelSize{80, 60}));
+    EXPECT_EQ(schedule.aheadSize(view, PixelSize{30, 40}), std::nullopt);
 }
 
 } // namespace
