@@ -84,7 +84,9 @@ void EarlyPicture::decode()
     if (!source.isNull() && source.format == PictureFormat::Jpeg && !m_cancelled) {
         // Fitted inside the screen or covering it, the picture is never larger than covering it.
         const QSize cover = pictureSize(source).scaled(m_screen, Qt::KeepAspectRatioByExpanding);
-        decoded = decodeJpegAtDecoderScale(m_file, turnedSize(cover, source.orientation), &m_cancelled);
+        // The first picture decodes before any other: the other worker's core is free.
+        decoded = decodeJpegAtDecoderScale(m_file, turnedSize(cover, source.orientation), &m_cancelled,
+                                           JpegSplit{true});
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_source = std::move(source);

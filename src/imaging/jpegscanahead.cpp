@@ -331,7 +331,9 @@ void JpegScanAhead::run(const std::uint8_t *file, std::size_t size, std::size_t 
         if (!decoded) {
             if (!guessing || stored >= SyncWindow)
                 return;
-            // A guess that cannot be right: guess again from here.
+            // A guess that cannot be right: guess again from the bit after the code
+            // that is none, which was not taken.
+            reader.skip(1);
             m_blocksGivenUp += stored * blocks;
             m_buffers.candidates.clear();
             used = 0;

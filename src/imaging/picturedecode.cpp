@@ -280,7 +280,7 @@ QImage opaquePicture(const QImage &image)
 }
 
 DecodedPicture decodeUpright(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
-                             const ColourTransforms *colours)
+                             const ColourTransforms *colours, JpegSplit split)
 {
     ensureAllocationLimit();
     if (source.isNull() || target.isEmpty() || (cancel && *cancel))
@@ -292,7 +292,7 @@ DecodedPicture decodeUpright(const PictureSource &source, QSize target, const st
     if (source.format == PictureFormat::Jpeg) {
         // Straight to the size in one pass where the system's JPEG library allows it.
         const QSize stored = turnedSize(target, source.orientation);
-        const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, display, cancel);
+        const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, display, cancel, split);
         if (scaled.handled) {
             if (scaled.unreadable)
                 return core::PictureFault::Unreadable;
@@ -413,9 +413,9 @@ PictureSource readPictureSource(const std::string &file)
 }
 
 DecodedPicture decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
-                             const ColourTransforms *colours)
+                             const ColourTransforms *colours, JpegSplit split)
 {
-    DecodedPicture decoded = decodeUpright(source, target, cancel, colours);
+    DecodedPicture decoded = decodeUpright(source, target, cancel, colours, split);
     if (decoded.image.isNull())
         return decoded;
     return opaquePicture(decoded.image);

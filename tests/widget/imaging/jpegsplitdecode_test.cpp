@@ -122,6 +122,20 @@ TEST_P(JpegSplitCaseTest, TakesTheSecondPartAndGivesThePlainDecodesPixels)
 
 INSTANTIATE_TEST_SUITE_P(Pictures, JpegSplitCaseTest, ::testing::ValuesIn(splitCases), rownames::printed);
 
+// Wherever in the scan the second thread starts, it falls into step, or starts its
+// guess again where a code it read is none of the tables'.
+TEST_F(JpegSplitTest, FallsIntoStepFromAnyStart)
+{
+    const Encoding e{QStringList{"-quality", "95", "-sample", "2x2"}, 1024, 768};
+    const std::string file = write(e);
+    const QImage plain = decode(file, e, 1, {}).image;
+    for (int percent = 1; percent < 100; ++percent) {
+        const Picture split = decode(file, e, 1, {true, percent / 100.0});
+        EXPECT_TRUE(split.report.taken) << "split at " << percent << "%";
+        EXPECT_EQ(split.image, plain) << "split at " << percent << "%";
+    }
+}
+
 // A large scan splits where the threads balance; a small one is left whole unless forced.
 TEST_F(JpegSplitTest, SplitsALargeScanOnItsOwnAndLeavesASmallOneWhole)
 {
