@@ -10,9 +10,10 @@ namespace {
 constexpr std::uint8_t Fill = 0xFF;
 constexpr std::uint8_t FirstRestart = 0xD0;   // RST0; RST1 to RST7 follow it
 constexpr int RestartCodes = 8;
-constexpr int BlockSize = 64;                  // coefficients in a block
+constexpr int BlockSize = JpegScanAhead::BlockSize;
 constexpr int MaxCodeLength = 16;
 constexpr int FastBits = 9;                    // a code this short is found in one look-up
+constexpr int CoefficientBits = 11;            // an AC code and its extra bits this short too
 
 // Zig-zag order to natural order, with sixteen more places past the end where damaged
 // data puts a coefficient: the last one, as the JPEG library does.
@@ -22,13 +23,50 @@ constexpr std::uint8_t NaturalOrder[BlockSize + 16] = {
     29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54,
     47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
 
+// What the next CoefficientBits bits of AC data begin with.
+struct AcEntry {
+    enum Kind : std::uint8_t { LongCode, Coefficient, EndOfBlock, SixteenZeros, ExtraBitsLater };
+    std::int16_t value;    // Coefficient: its value; ExtraBitsLater: how many extra bits follow
+    std::uint8_t length;   // bits it takes: the code, and for a Coefficient its extra bits
+    std::uint8_t run : 4;  // zeros before the coefficient
+    std::uint8_t kind : 4;
+};
+
+// The value of `size` extra bits, as the JPEG standard extends them.
+inline int extend(std::uint32_t bits, int size)
+{
+    return bits < (1u << (size - 1)) ? int(bits) - (1 << size) + 1 : int(bits);
+}
+
 // A Huffman table ready for decoding.
 struct DecodeTable {
     std::uint16_t fast[1 << FastBits];    // (length << 8) | symbol; 0: the code is longer
+    AcEntry coefficients[1 << CoefficientBits];   // as an AC table
     std::int32_t maxCode[MaxCodeLength + 1];   // the largest code of each length; -1: none
     std::int32_t valueOffset[MaxCodeLength + 1];
     std::uint8_t symbols[256];
 };
+
+void fillCoefficients(DecodeTable &out, std::uint32_t code, int length, std::uint8_t symbol)
+{
+    const int run = symbol >> 4, size = symbol & 15;
+    const int free = CoefficientBits - length;
+    for (std::uint32_t rest = 0; rest < (1u << free); ++rest) {
+        AcEntry &e = out.coefficients[code << free | rest];
+        e.run = std::uint8_t(run);
+        e.length = std::uint8_t(length);
+        if (size == 0) {
+            e.kind = run == 15 ? AcEntry::SixteenZeros : AcEntry::EndOfBlock;
+        } else if (length + size <= CoefficientBits) {
+            e.kind = AcEntry::Coefficient;
+            e.length = std::uint8_t(length + size);
+            e.value = std::int16_t(extend(rest >> (free - size), size));
+        } else {
+            e.kind = AcEntry::ExtraBitsLater;
+            e.value = std::int16_t(size);
+        }
+    }
+}
 
 // False for a table the JPEG library refuses too: more than 256 codes, a code of all
 // ones, a DC symbol beyond 15.
@@ -53,6 +91,8 @@ bool prepare(const JpegHuffmanTable &table, bool dc, DecodeTable &out)
                     for (int j = 0; j < 1 << (FastBits - length); ++j)
                         out.fast[first + j] = std::uint16_t(length << 8 | table.symbols[count]);
                 }
+                if (length <= CoefficientBits)
+                    fillCoefficients(out, code, length, table.symbols[count]);
             }
             out.maxCode[length] = std::int32_t(code) - 1;
         }
@@ -69,22 +109,16 @@ bool prepare(const JpegHuffmanTable &table, bool dc, DecodeTable &out)
     return true;
 }
 
-// The value of `size` extra bits, as the JPEG standard extends them.
-inline int extend(std::uint32_t bits, int size)
-{
-    return bits < (1u << (size - 1)) ? int(bits) - (1 << size) + 1 : int(bits);
-}
-
 // Reads the data bits of entropy-coded data, the stuffing taken out. At a marker, or at
 // the end of the file, it goes on with zero bits, and counts them.
 class BitReader {
 public:
     BitReader(const std::uint8_t *at, const std::uint8_t *end) : m_next(at), m_end(end) {}
 
-    // At least 57 bits buffered: room for a code and its extra bits.
+    // At least 32 bits buffered: room for a code and its extra bits.
     void fill()
     {
-        if (m_bits > 56)
+        if (m_bits >= 32)
             return;
         if (m_end - m_next >= 8) {
             std::uint64_t word;
@@ -198,33 +232,51 @@ private:
     const std::uint8_t *m_marker = nullptr;
 };
 
-// Decodes one block into out (a head and its coefficients); false at bits that are no code.
-inline bool decodeBlock(BitReader &reader, const DecodeTable &dc, const DecodeTable &ac, std::uint32_t *&out)
+// Decodes one block into `block`, its DC difference in the DC's place; false at bits
+// that are no code.
+inline bool decodeBlock(BitReader &reader, const DecodeTable &dc, const DecodeTable &ac, std::int16_t *block)
 {
-    std::uint32_t *head = out++;
+    std::memset(block, 0, BlockSize * sizeof *block);
     reader.fill();
     const int dcSize = reader.decode(dc);
     if (dcSize < 0)
         return false;
-    const int dcDifference = dcSize ? extend(reader.take(dcSize), dcSize) : 0;
-    int count = 0;
+    block[0] = std::int16_t(dcSize ? extend(reader.take(dcSize), dcSize) : 0);
     for (int k = 1; k < BlockSize; ++k) {
         reader.fill();
-        const int symbol = reader.decode(ac);
-        if (symbol < 0)
-            return false;
-        const int run = symbol >> 4, size = symbol & 15;
-        if (size) {
-            k += run;
-            *out++ = jpegblocks::coefficient(NaturalOrder[k], extend(reader.take(size), size));
-            ++count;
-        } else {
-            if (run != 15)
-                break;
+        const AcEntry e = ac.coefficients[reader.peek(CoefficientBits)];
+        int run = e.run, value = e.value;
+        if (e.kind == AcEntry::Coefficient) {
+            reader.skip(e.length);   // the usual case: code and value in one look
+        } else if (e.kind == AcEntry::EndOfBlock) {
+            reader.skip(e.length);
+            break;
+        } else if (e.kind == AcEntry::SixteenZeros) {
+            reader.skip(e.length);
             k += 15;
+            continue;
+        } else {
+            int size = value;
+            if (e.kind == AcEntry::ExtraBitsLater) {
+                reader.skip(e.length);
+            } else {
+                const int symbol = reader.decode(ac);
+                if (symbol < 0)
+                    return false;
+                run = symbol >> 4;
+                size = symbol & 15;
+                if (!size) {
+                    if (run != 15)
+                        break;
+                    k += 15;
+                    continue;
+                }
+            }
+            value = extend(reader.take(size), size);
         }
+        k += run;
+        block[NaturalOrder[k]] = std::int16_t(value);
     }
-    *head = jpegblocks::head(count, dcDifference);
     return true;
 }
 
@@ -264,6 +316,15 @@ const std::uint8_t *jpegNextMarker(const std::uint8_t *from, const std::uint8_t 
     return nullptr;
 }
 
+std::int16_t *JpegScanAhead::mcuAt(Buffers &buffers, int blocksInMcu, long long ordinal)
+{
+    const long long perChunk = ChunkBlocks / blocksInMcu;
+    const std::size_t chunk = std::size_t(ordinal / perChunk);
+    while (buffers.chunks.size() <= chunk)
+        buffers.chunks.push_back(std::make_unique_for_overwrite<std::int16_t[]>(ChunkBlocks * BlockSize));
+    return buffers.chunks[chunk].get() + ordinal % perChunk * blocksInMcu * BlockSize;
+}
+
 JpegScanAhead::JpegScanAhead(const JpegScanLayout &layout, const JpegScanTables &tables, Buffers &buffers)
     : m_layout(layout), m_tables(tables), m_buffers(buffers)
 {
@@ -275,7 +336,6 @@ void JpegScanAhead::run(const std::uint8_t *file, std::size_t size, std::size_t 
     m_succeeded = false;
     m_mcus = 0;
     m_blocksGivenUp = 0;
-    m_words = 0;
     m_buffers.candidates.clear();
     const int blocks = m_layout.blocksInMcu;
     if (blocks < 1 || blocks > JpegScanLayout::MaxBlocks || from >= size)
@@ -300,10 +360,7 @@ void JpegScanAhead::run(const std::uint8_t *file, std::size_t size, std::size_t 
     const bool guessing = firstMcu < 0;
     const long long wanted = guessing ? -1 : m_layout.mcus - firstMcu;   // known only at a marker
     long long mcu = firstMcu;   // the MCU being decoded, when known
-    const std::size_t mcuWords = std::size_t(blocks) * BlockSize;
-    std::vector<std::uint32_t> &words = m_buffers.words;
     BitReader reader(file + from, file + size);
-    std::size_t used = 0;
     long long stored = 0;
     constexpr long long StopLook = 256;   // MCUs between looks at the stop flag
     for (;;) {
@@ -314,14 +371,12 @@ void JpegScanAhead::run(const std::uint8_t *file, std::size_t size, std::size_t 
         if (guessing && stored < SyncWindow) {
             reader.fill();
             if (!reader.overrun())
-                m_buffers.candidates.push_back({reader.address(file), used, stored});
+                m_buffers.candidates.push_back({reader.address(file), stored});
         }
-        if (words.size() < used + mcuWords)
-            words.resize(std::max(words.size() * 2, used + mcuWords));
-        std::uint32_t *out = words.data() + used;
+        std::int16_t *out = mcuAt(m_buffers, blocks, stored);
         bool decoded = true;
         for (int b = 0; b < blocks && decoded; ++b)
-            decoded = decodeBlock(reader, *dc[b], *ac[b], out);
+            decoded = decodeBlock(reader, *dc[b], *ac[b], out + b * BlockSize);
         if (reader.overrun()) {
             // The data ended: at a restart marker it must end there, and only there.
             if (!guessing)
@@ -336,11 +391,9 @@ void JpegScanAhead::run(const std::uint8_t *file, std::size_t size, std::size_t 
             reader.skip(1);
             m_blocksGivenUp += stored * blocks;
             m_buffers.candidates.clear();
-            used = 0;
             stored = 0;
             continue;
         }
-        used = std::size_t(out - words.data());
         ++stored;
         if (!guessing && m_layout.restartInterval && ++mcu % m_layout.restartInterval == 0 && stored < wanted) {
             // The next restart marker: the first after the data, as the library finds it.
@@ -353,7 +406,6 @@ void JpegScanAhead::run(const std::uint8_t *file, std::size_t size, std::size_t 
         }
     }
     m_mcus = stored;
-    m_words = used;
     m_succeeded = true;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace imaging {
@@ -31,24 +32,6 @@ struct JpegScanTables {
     JpegHuffmanTable ac[JpegScanLayout::Tables];
 };
 
-// How decoded blocks are stored, one 32-bit word after another: for each block a head,
-// its count of non-zero AC coefficients and its DC difference from the block of its
-// component before, then each such coefficient, its place in natural order and value.
-namespace jpegblocks {
-inline std::uint32_t head(int count, int dcDifference)
-{
-    return std::uint32_t(count) | std::uint32_t(std::uint16_t(dcDifference)) << 16;
-}
-inline int count(std::uint32_t head) { return int(head & 0xFFFF); }
-inline int dcDifference(std::uint32_t head) { return std::int16_t(head >> 16); }
-inline std::uint32_t coefficient(int natural, int value)
-{
-    return std::uint32_t(natural) | std::uint32_t(std::uint16_t(value)) << 16;
-}
-inline int place(std::uint32_t coefficient) { return int(coefficient & 0xFFFF); }
-inline int value(std::uint32_t coefficient) { return std::int16_t(coefficient >> 16); }
-} // namespace jpegblocks
-
 // Where a data bit of a scan lies: eight times the offset in the file of the byte that
 // holds it, plus its place in that byte from the top. A stuffed FF data byte is held
 // by the first byte of its FF ... 00 group; the stuffing never holds a bit.
@@ -67,23 +50,33 @@ const std::uint8_t *jpegNextMarker(const std::uint8_t *from, const std::uint8_t 
 // does not know where blocks begin: it decodes as if an MCU began there, and records
 // where each of its first MCUs began. Huffman codes fall into step with the true ones by
 // themselves within a few blocks, so the first thread finds one of those places among
-// its own MCU boundaries; from there on both decode alike, but for the DC differences
-// of the first MCUs, which is why only differences are stored. A code that no table
-// holds before then starts the guess again where it stands.
+// its own MCU boundaries; from there on both decode alike, but for the DC predictions,
+// which is why each block holds its DC difference where its DC goes. A code that no
+// table holds before then starts the guess again one bit on.
+//
+// The blocks are stored as the JPEG library holds them, 64 coefficients in natural
+// order, an MCU's blocks one after the other, so that the first thread's inverse DCT
+// reads them where they are.
 class JpegScanAhead {
 public:
     // An MCU's beginning, recorded while the MCU boundaries are guessed.
     struct Candidate {
         std::uint64_t bit;      // the address of its first bit (jpegBitAddress)
-        std::size_t offset;     // where its blocks begin in the stored words
         long long ordinal;      // MCUs stored before it
     };
 
-    // Buffers kept between pictures, their pages touched once.
+    static constexpr int BlockSize = 64;            // coefficients
+    static constexpr long long ChunkBlocks = 1 << 16;   // blocks a chunk of storage holds: 8 MiB
+
+    // Buffers kept between pictures, their pages faulted in once: chunks of blocks,
+    // added as a scan needs them and never moved.
     struct Buffers {
-        std::vector<std::uint32_t> words;
+        std::vector<std::unique_ptr<std::int16_t[]>> chunks;
         std::vector<Candidate> candidates;
     };
+
+    // The first block of the stored MCU `ordinal`.
+    static std::int16_t *mcuAt(Buffers &buffers, int blocksInMcu, long long ordinal);
 
     // MCUs whose beginnings are recorded when guessing, at most.
     static constexpr long long SyncWindow = 1024;
@@ -102,7 +95,6 @@ public:
     long long mcusStored() const { return m_mcus; }
     // Blocks decoded in guesses that were given up, before the last one began.
     long long blocksGivenUp() const { return m_blocksGivenUp; }
-    std::size_t wordsStored() const { return m_words; }
 
 private:
     const JpegScanLayout &m_layout;
@@ -111,7 +103,6 @@ private:
     bool m_succeeded = false;
     long long m_mcus = 0;
     long long m_blocksGivenUp = 0;
-    std::size_t m_words = 0;
 };
 
 } // namespace imaging

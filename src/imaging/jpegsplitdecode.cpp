@@ -241,7 +241,7 @@ void JpegSplitDecode::attach(jpeg_decompress_struct &cinfo, const void *libraryF
 bool JpegSplitDecode::decodeMcu(jpeg_decompress_struct &cinfo, JBLOCKROW *blocks)
 {
     if (m_taken) {
-        copyMcu(blocks);
+        handOver(blocks);
         ++m_mcu;
         return true;
     }
@@ -287,7 +287,7 @@ void JpegSplitDecode::look(jpeg_decompress_struct &cinfo, JBLOCKROW *blocks)
                                                   : jpegNextMarker(next, m_file + m_size) == m_marker;
         if (!atMarker)
             return giveUp();
-        return takeOver(0, 0);
+        return takeOver(0);
     }
     // Only bits read from the data: at a marker the library buffers zero bits.
     const jpeginternals::HuffmanDecoder &decoder = huffmanDecoder(cinfo);
@@ -300,10 +300,10 @@ void JpegSplitDecode::look(jpeg_decompress_struct &cinfo, JBLOCKROW *blocks)
     if (m_candidate == candidates.size())
         return giveUp();
     if (candidates[m_candidate].bit == here)
-        takeOver(candidates[m_candidate].offset, candidates[m_candidate].ordinal);
+        takeOver(candidates[m_candidate].ordinal);
 }
 
-void JpegSplitDecode::takeOver(std::size_t offset, long long ordinal)
+void JpegSplitDecode::takeOver(long long ordinal)
 {
     m_looking = false;
     // The second thread's MCUs from here on must reach the scan's end.
@@ -312,24 +312,25 @@ void JpegSplitDecode::takeOver(std::size_t offset, long long ordinal)
         return;
     }
     m_taken = true;
-    m_words = kept().ahead.words.data() + offset;
+    m_stored = ordinal;
     m_report.taken = true;
     m_report.syncBlocks = m_ahead->blocksGivenUp() + ordinal * m_layout.blocksInMcu;
 }
 
-void JpegSplitDecode::copyMcu(JBLOCKROW *blocks)
+// The coefficient controller's MCU pointers are turned to the stored blocks, which its
+// inverse DCT then reads; it clears them before the next MCU, as it does its own.
+void JpegSplitDecode::handOver(JBLOCKROW *blocks)
 {
     // Predictions start again at 0 after each restart marker.
     if (m_layout.restartInterval && m_mcu % m_layout.restartInterval == 0)
         std::fill(std::begin(m_lastDc), std::end(m_lastDc), 0);
-    for (int b = 0; b < m_layout.blocksInMcu; ++b) {
-        const std::uint32_t head = *m_words++;
+    static_assert(sizeof(JBLOCK) == JpegScanAhead::BlockSize * sizeof(std::int16_t));
+    std::int16_t *stored = JpegScanAhead::mcuAt(kept().ahead, m_layout.blocksInMcu, m_stored++);
+    for (int b = 0; b < m_layout.blocksInMcu; ++b, stored += JpegScanAhead::BlockSize) {
         int &dc = m_lastDc[m_layout.component[b]];
-        dc = std::int16_t(std::uint16_t(dc + jpegblocks::dcDifference(head)));
-        JCOEF *block = blocks[b][0];
-        block[0] = JCOEF(dc);
-        for (int n = jpegblocks::count(head); n > 0; --n, ++m_words)
-            block[jpegblocks::place(*m_words)] = JCOEF(jpegblocks::value(*m_words));
+        dc = std::int16_t(std::uint16_t(dc + stored[0]));
+        stored[0] = std::int16_t(dc);
+        blocks[b] = reinterpret_cast<JBLOCKROW>(stored);
     }
 }
 

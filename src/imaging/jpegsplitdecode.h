@@ -68,8 +68,8 @@ private:
     void stopAhead();
     bool waitForAhead();
     void look(jpeg_decompress_struct &cinfo, short (**blocks)[64]);
-    void takeOver(std::size_t offset, long long ordinal);
-    void copyMcu(short (**blocks)[64]);
+    void takeOver(long long ordinal);
+    void handOver(short (**blocks)[64]);
 
     const JpegSplit m_way;
     const std::atomic<bool> *const m_cancel;
@@ -99,7 +99,7 @@ private:
     long long m_mcu = 0;           // the MCU the library is asked for next
     std::size_t m_candidate = 0;   // the first of the second thread's MCU beginnings not passed
     int m_lastDc[JpegScanLayout::MaxBlocks] = {};   // each component's DC so far, modulo 2^16
-    const std::uint32_t *m_words = nullptr;         // the next stored block
+    long long m_stored = 0;                         // the next stored MCU handed over
     JpegSplitReport m_report;
 };
 
