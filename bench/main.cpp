@@ -168,6 +168,7 @@ const Row viewerRows[] = {
     {"first image after start, kept at the last exit", "kept_first_image_s", "s", "<= 0.12", 3},
     {"first image after start, given another picture to open", "open_first_image_s", "s", "", 3},
     {"prefetched step, key to painted picture", "prefetched_step_ms", "ms", "<= 17", 1},
+    {"jump to a picture not read ahead, to painted", "jump_ms", "ms", "", 1},
     {"closed loop forward", "closed_loop_forward_per_s", "images/s", ">= 90% of limit", 1},
     {"closed loop back", "closed_loop_back_per_s", "images/s", "", 1},
     {"keys every 50 ms: keys sent", "keys_sent", "", "", 0},

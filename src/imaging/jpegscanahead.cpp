@@ -331,7 +331,7 @@ JpegScanAhead::JpegScanAhead(const JpegScanLayout &layout, const JpegScanTables 
 }
 
 void JpegScanAhead::run(const std::uint8_t *file, std::size_t size, std::size_t from, long long firstMcu,
-                        const std::atomic<bool> &stop)
+                        long long maxMcus, const std::atomic<bool> &stop)
 {
     m_succeeded = false;
     m_mcus = 0;
@@ -368,6 +368,8 @@ void JpegScanAhead::run(const std::uint8_t *file, std::size_t size, std::size_t 
             return;
         if (stored == wanted)
             break;
+        if (stored == maxMcus)
+            return;
         if (guessing && stored < SyncWindow) {
             reader.fill();
             if (!reader.overrun())

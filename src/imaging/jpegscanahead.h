@@ -84,9 +84,10 @@ public:
     JpegScanAhead(const JpegScanLayout &layout, const JpegScanTables &tables, Buffers &buffers);
 
     // Decodes from `from` (an offset into file, which ends at `size`) to the end of
-    // the scan's data. firstMcu: the MCU there when `from` follows a restart marker;
-    // -1 when it is a guess. Stops early when `stop` is set.
-    void run(const std::uint8_t *file, std::size_t size, std::size_t from, long long firstMcu,
+    // the scan's data, storing `maxMcus` MCUs at most. firstMcu: the MCU there when
+    // `from` follows a restart marker; -1 when it is a guess. Stops early when `stop`
+    // is set.
+    void run(const std::uint8_t *file, std::size_t size, std::size_t from, long long firstMcu, long long maxMcus,
              const std::atomic<bool> &stop);
 
     // After run:

@@ -144,7 +144,8 @@ void JpegSplitDecode::stopAhead()
 std::span<std::uint8_t> JpegSplitDecode::wholeFile(long long fileBytes)
 {
     const bool forced = m_way.forcedAt > 0;
-    if (!(m_way.allowed || forced) || fileBytes <= 0 || (!forced && fileBytes < MinSplitScanBytes))
+    if (!(m_way.allowed || forced) || fileBytes <= 0 || fileBytes > MaxSplitFileBytes
+        || (!forced && fileBytes < MinSplitScanBytes))
         return {};
     m_lease = std::unique_lock<std::mutex>(kept().lease, std::try_to_lock);
     if (!m_lease.owns_lock())
@@ -195,13 +196,22 @@ void JpegSplitDecode::start(const jpeg_decompress_struct &cinfo, std::size_t byt
     }
     if (from >= bytes)
         return;
+    // The second part's blocks, from its share of the bytes with some to spare, and
+    // never beyond what may be kept.
+    constexpr double Spare = 1.25;
+    const long long blockBytes = m_layout.blocksInMcu * (long long)sizeof(JBLOCK);
+    const long long maxMcus = MaxSplitBlockBytes / blockBytes;
+    const double secondShare = m_firstMcu >= 0 ? double(m_layout.mcus - m_firstMcu) / double(m_layout.mcus)
+                                               : double(bytes - from) / double(scanBytes) * Spare;
+    if (!forced && secondShare * double(m_layout.mcus) > double(maxMcus))
+        return;
     copyTables(cinfo, m_tables);
     m_file = file;
     m_size = bytes;
     m_from = from;
     m_ahead = std::make_unique<JpegScanAhead>(m_layout, m_tables, kept().ahead);
-    m_thread = std::thread([this] {
-        m_ahead->run(m_file, m_size, m_from, m_firstMcu, m_stop);
+    m_thread = std::thread([this, maxMcus] {
+        m_ahead->run(m_file, m_size, m_from, m_firstMcu, maxMcus, m_stop);
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_done = true;

@@ -53,6 +53,12 @@ inline constexpr std::size_t MaxIccProfileBytes = 16 * 1024 * 1024;
 // second thread's start and the hand-over cost more than half its decoding saves.
 inline constexpr long long MinSplitScanBytes = 1LL << 20;   // 1 MiB
 
+// The most a split JPEG decode keeps between pictures, in bytes: the file, read whole,
+// and the blocks the second thread decodes ahead (128 bytes each). A 24-megapixel 4:2:0
+// photo's second part takes 40 MiB; a larger picture is decoded on one thread.
+inline constexpr long long MaxSplitFileBytes = 32LL << 20;    // 32 MiB
+inline constexpr long long MaxSplitBlockBytes = 64LL << 20;   // 64 MiB
+
 // The work of a JPEG decode after its entropy decoding (inverse DCT, upsampling, colour
 // conversion, resampling), relative to the entropy decoding, at each of the decoder's
 // scales M/8, M from 1 to 8, in percent; measured on 24-megapixel 4:2:0 photos. The
