@@ -24,8 +24,9 @@ constexpr int Qualities[] = {75, 90, 95};
 constexpr int Scales[] = {1, 2, 8};   // M of M/8
 constexpr int FullScale = 8;
 
-// A baseline 4:2:0 JPEG of photographic noise without restart markers, written once.
-bool ensurePhoto(const QString &path, int quality)
+// A 4:2:0 JPEG of photographic noise without restart markers, written once: baseline,
+// or progressive.
+bool ensurePhoto(const QString &path, int quality, bool progressive = false)
 {
     if (QFileInfo::exists(path))
         return true;
@@ -34,7 +35,10 @@ bool ensurePhoto(const QString &path, int quality)
     if (!QDir().mkpath(QFileInfo(path).path()) || !fixtures::noisyImage(PhotoW, PhotoH, 5).save(ppm, "PPM"))
         return false;
     QProcess cjpeg;
-    cjpeg.start("cjpeg", {"-quality", QString::number(quality), "-sample", "2x2", "-outfile", path, ppm});
+    QStringList options{"-quality", QString::number(quality), "-sample", "2x2", "-outfile", path, ppm};
+    if (progressive)
+        options.prepend("-progressive");
+    cjpeg.start("cjpeg", options);
     const bool written = cjpeg.waitForFinished(120000) && cjpeg.exitCode() == 0;
     QFile::remove(ppm);
     return written;
@@ -78,13 +82,23 @@ int benchSplitDecode(const QString &root, int runs, const QStringList &photos)
         }
         files.push_back(path);
     }
+    // A picture the split does not take: what asking for it costs.
+    const QString progressive = root + "/split/q90-progressive.jpg";
+    if (!ensurePhoto(progressive, 90, true)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(progressive));
+        return 1;
+    }
     // The kept buffers' first faults and the file cache, before anything is timed.
     for (const QString &f : files)
         timeDecode(f, 2, {true, 0}, nullptr);
+    timeDecode(progressive, 2, {}, nullptr);
 
     std::map<std::pair<int, int>, std::vector<double>> plain, split;   // (quality, scale) -> ms
     std::map<std::pair<int, int>, imaging::JpegSplitReport> reports;
+    std::vector<double> progressivePlain, progressiveAllowed;
     for (int r = 0; r < runs; ++r) {
+        for (const bool allowed : {r % 2 == 0, r % 2 != 0})
+            (allowed ? progressiveAllowed : progressivePlain).push_back(timeDecode(progressive, 2, {allowed, 0}, nullptr));
         for (std::size_t f = 0; f < files.size(); ++f) {
             for (const int m : Scales) {
                 const std::pair<int, int> key(Qualities[f], m);
@@ -113,6 +127,10 @@ int benchSplitDecode(const QString &root, int runs, const QStringList &photos)
                         reports[key].taken ? "yes" : "no", reports[key].syncBlocks, double(bytes) / 1e6);
         }
     }
+
+    std::printf("A progressive q90 one at 1/4, which the split leaves whole: %.1f ms asked plain, %.1f ms "
+                "with the split allowed (%.2f)\n",
+                median(progressivePlain), median(progressiveAllowed), median(progressiveAllowed) / median(progressivePlain));
 
     // Where the second thread falls into step, from starts all over the middle of the scans.
     std::vector<double> distances;

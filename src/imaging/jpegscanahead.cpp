@@ -86,6 +86,8 @@ bool prepare(const JpegHuffmanTable &table, bool dc, DecodeTable &out)
         if (n > 0) {
             out.valueOffset[length] = count - std::int32_t(code);
             for (int i = 0; i < n; ++i, ++code, ++count) {
+                if (code + 1 >= (1u << length))
+                    return false;   // a code of all ones, or none left of this length
                 if (length <= FastBits) {
                     const int first = int(code << (FastBits - length));
                     for (int j = 0; j < 1 << (FastBits - length); ++j)
@@ -96,8 +98,6 @@ bool prepare(const JpegHuffmanTable &table, bool dc, DecodeTable &out)
             }
             out.maxCode[length] = std::int32_t(code) - 1;
         }
-        if (code >= (1u << length))
-            return false;
         code <<= 1;
     }
     if (dc) {

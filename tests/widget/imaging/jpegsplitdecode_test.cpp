@@ -187,6 +187,16 @@ const Damage damages[] = {
     {"a restart marker in the second part",
      [](QByteArray &b, qsizetype s) { b.insert(at(s, b.size(), 0.7), QByteArray("\xFF\xD3", 2)); }},
     {"no end marker", [](QByteArray &b, qsizetype) { b.chop(2); }},
+    {"a Huffman table with more codes of one length than it has room for",
+     [](QByteArray &b, qsizetype) {
+         // Three codes of one bit, the table's count of codes unchanged.
+         const qsizetype counts = b.indexOf(QByteArray("\xFF\xC4", 2)) + 5;
+         qsizetype most = counts;
+         for (qsizetype i = counts; i < counts + 16; ++i)
+             most = uchar(b[i]) > uchar(b[most]) ? i : most;
+         b[most] = char(b[most] - 3);
+         b[counts] = char(b[counts] + 3);
+     }},
     {"garbage after the data", [](QByteArray &b, qsizetype) { b.insert(b.size() - 2, QByteArray(300, '\x37')); }},
 };
 
