@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -49,13 +51,25 @@ QSize atScale(int m)
     return QSize((PhotoW * m + FullScale - 1) / FullScale, (PhotoH * m + FullScale - 1) / FullScale);
 }
 
-// One decode's time in ms; its report.
-double timeDecode(const QString &path, int m, imaging::JpegSplit split, imaging::JpegSplitReport *report)
+// This thread's processor time, in ms.
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One decode's time in ms; its report, and the processor time of this thread in it.
+double timeDecode(const QString &path, int m, imaging::JpegSplit split, imaging::JpegSplitReport *report,
+                  double *processorMs = nullptr)
 {
     QElapsedTimer timer;
+    const double from = threadMs();
     timer.start();
     const imaging::DecoderScaledJpeg out = imaging::decodeJpegAtDecoderScale(path.toStdString(), atScale(m), nullptr, split);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (processorMs)
+        *processorMs = threadMs() - from;
     if (report)
         *report = out.split;
     return out.image.isNull() ? -1 : ms;
@@ -95,6 +109,8 @@ int benchSplitDecode(const QString &root, int runs, const QStringList &photos)
 
     std::map<std::pair<int, int>, std::vector<double>> plain, split;   // (quality, scale) -> ms
     std::map<std::pair<int, int>, imaging::JpegSplitReport> reports;
+    // Processor times: the plain decode's, the split one's threads', the first until it took over.
+    std::map<std::pair<int, int>, std::vector<double>> plainMs, secondMs, firstMs, firstAllMs;
     std::vector<double> progressivePlain, progressiveAllowed;
     for (int r = 0; r < runs; ++r) {
         for (const bool allowed : {r % 2 == 0, r % 2 != 0})
@@ -104,27 +120,39 @@ int benchSplitDecode(const QString &root, int runs, const QStringList &photos)
                 const std::pair<int, int> key(Qualities[f], m);
                 // Alternating which goes first, so that neither always follows the other.
                 const bool splitFirst = r % 2;
+                double plainCpu = 0, firstCpu = 0;
                 if (splitFirst)
-                    split[key].push_back(timeDecode(files[f], m, {true, 0}, &reports[key]));
-                plain[key].push_back(timeDecode(files[f], m, {}, nullptr));
+                    split[key].push_back(timeDecode(files[f], m, {true, 0}, &reports[key], &firstCpu));
+                plain[key].push_back(timeDecode(files[f], m, {}, nullptr, &plainCpu));
                 if (!splitFirst)
-                    split[key].push_back(timeDecode(files[f], m, {true, 0}, &reports[key]));
+                    split[key].push_back(timeDecode(files[f], m, {true, 0}, &reports[key], &firstCpu));
+                plainMs[key].push_back(plainCpu);
+                firstAllMs[key].push_back(firstCpu);
+                secondMs[key].push_back(reports[key].secondThreadMs);
+                firstMs[key].push_back(reports[key].firstPartMs);
             }
         }
         std::fprintf(stderr, "round %d of %d done\n", r + 1, runs);
     }
 
     std::printf("One decode of a 6000 x 4000 baseline 4:2:0 JPEG without restart markers, to the\n"
-                "decoder's scale, in this process; %d interleaved rounds, medians\n", runs);
-    std::printf("  %-8s %-6s %10s %10s %8s %6s %12s\n", "quality", "scale", "plain ms", "split ms", "ratio", "split",
-                "sync blocks");
+                "decoder's scale, in this process; %d interleaved rounds, medians. Processor times: the\n"
+                "second thread's, and the first's until it took over (they balance at the share used); on two\n"
+                "free cores the split takes the larger of them and the first's rest, against the plain one's\n", runs);
+    std::printf("  %-8s %-6s %10s %10s %8s %6s %12s %22s %24s\n", "quality", "scale", "plain ms", "split ms", "ratio",
+                "split", "sync blocks", "processor ms 2nd / 1st", "on two free cores: ratio");
     for (std::size_t f = 0; f < files.size(); ++f) {
         const qint64 bytes = QFileInfo(files[f]).size();
         for (const int m : Scales) {
             const std::pair<int, int> key(Qualities[f], m);
             const double p = median(plain[key]), s = median(split[key]);
-            std::printf("  q%-7d %d/8    %10.1f %10.1f %8.2f %6s %12lld   (%.1f MB)\n", Qualities[f], m, p, s, s / p,
-                        reports[key].taken ? "yes" : "no", reports[key].syncBlocks, double(bytes) / 1e6);
+            // Two free cores: the first thread waits for the second, if at all, then goes on.
+            const double second = median(secondMs[key]), first = median(firstMs[key]);
+            const double twoCores = std::max(second, first) + median(firstAllMs[key]) - first;
+            std::printf("  q%-7d %d/8    %10.1f %10.1f %8.2f %6s %12lld %11.1f / %-8.1f %9.1f / %.1f = %.2f  (%.1f MB)\n",
+                        Qualities[f], m, p, s, s / p, reports[key].taken ? "yes" : "no", reports[key].syncBlocks,
+                        second, first, twoCores, median(plainMs[key]), twoCores / median(plainMs[key]),
+                        double(bytes) / 1e6);
         }
     }
 

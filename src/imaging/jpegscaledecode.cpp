@@ -353,7 +353,7 @@ std::optional<Outcome> decodeFile(const std::string &file, QSize size, Target ta
 
     const Outcome outcome = runDecode(lib, cinfo, errors, source, size, target, colours, decoding, split, cancel);
     lib.destroyDecompress(&cinfo);
-    decoding.split = split.report();
+    decoding.split = split.finish();
     return outcome;
 }
 

@@ -12,6 +12,7 @@
 #include "imaging/jpeginternals.h"
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +30,14 @@ struct KeptBuffers {
     std::vector<std::uint8_t> file;
     JpegScanAhead::Buffers ahead;
 };
+
+// This thread's processor time, in ms.
+double threadMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 KeptBuffers &kept()
 {
@@ -210,10 +219,13 @@ void JpegSplitDecode::start(const jpeg_decompress_struct &cinfo, std::size_t byt
     m_size = bytes;
     m_from = from;
     m_ahead = std::make_unique<JpegScanAhead>(m_layout, m_tables, kept().ahead);
+    m_startedMs = threadMs();
     m_thread = std::thread([this, maxMcus] {
+        const double from = threadMs();
         m_ahead->run(m_file, m_size, m_from, m_firstMcu, maxMcus, m_stop);
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
+            m_report.secondThreadMs = threadMs() - from;
             m_done = true;
         }
         m_doneChanged.notify_all();
@@ -323,6 +335,7 @@ void JpegSplitDecode::takeOver(long long ordinal)
     }
     m_taken = true;
     m_stored = ordinal;
+    m_report.firstPartMs = threadMs() - m_startedMs;
     m_report.taken = true;
     m_report.syncBlocks = m_ahead->blocksGivenUp() + ordinal * m_layout.blocksInMcu;
 }

@@ -27,6 +27,9 @@ struct JpegSplit {
 struct JpegSplitReport {
     bool taken = false;           // the second part came from the second thread
     long long syncBlocks = -1;    // blocks the second thread decoded before it fell into step
+    // Processor time, in ms: the second thread's, and the first's until it took over.
+    double secondThreadMs = 0;
+    double firstPartMs = 0;
 };
 
 // One decode's split: the first thread decodes the scan's first part inside the JPEG
@@ -59,7 +62,12 @@ public:
     // of the JPEG library, to tell that the decoder's code is the library's own.
     void attach(jpeg_decompress_struct &cinfo, const void *libraryFunction);
 
-    JpegSplitReport report() const { return m_report; }
+    // After the decode: stops the second thread if it still runs, and tells what was done.
+    JpegSplitReport finish()
+    {
+        stopAhead();
+        return m_report;
+    }
 
     // The entropy decoder's call for one MCU (the library calls it through client_data).
     bool decodeMcu(jpeg_decompress_struct &cinfo, short (**blocks)[64]);
@@ -100,6 +108,7 @@ private:
     std::size_t m_candidate = 0;   // the first of the second thread's MCU beginnings not passed
     int m_lastDc[JpegScanLayout::MaxBlocks] = {};   // each component's DC so far, modulo 2^16
     long long m_stored = 0;                         // the next stored MCU handed over
+    double m_startedMs = 0;   // the first thread's processor time when the second started
     JpegSplitReport m_report;
 };
 

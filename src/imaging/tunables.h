@@ -60,10 +60,11 @@ inline constexpr long long MaxSplitFileBytes = 32LL << 20;    // 32 MiB
 inline constexpr long long MaxSplitBlockBytes = 64LL << 20;   // 64 MiB
 
 // The work of a JPEG decode after its entropy decoding (inverse DCT, upsampling, colour
-// conversion, resampling), relative to the entropy decoding, at each of the decoder's
-// scales M/8, M from 1 to 8, in percent; measured on 24-megapixel 4:2:0 photos. The
-// first thread entropy-decodes its part and does that work for it before it takes the
-// second thread's part, so the parts balance where the first ends at 1 / (2 + rest).
-inline constexpr int RestAfterEntropyPercent[8] = {10, 22, 40, 60, 80, 100, 115, 133};
+// conversion), relative to the second thread's entropy decoding, at each of the decoder's
+// scales M/8, M from 1 to 8, in percent: the threads' processor times on 24-megapixel
+// 4:2:0 photos of qualities 75 to 95 (bench/README.md). The first thread entropy-decodes
+// its part and does that work for it before it takes the second thread's part, so the
+// parts balance where the first ends at 1 / (2 + rest) of the scan.
+inline constexpr int RestAfterEntropyPercent[8] = {0, 20, 25, 30, 35, 40, 45, 50};
 
 } // namespace imaging
