@@ -84,9 +84,9 @@ void EarlyPicture::decode()
     if (!source.isNull() && source.format == PictureFormat::Jpeg && !m_cancelled) {
         // Fitted inside the screen or covering it, the picture is never larger than covering it.
         const QSize cover = pictureSize(source).scaled(m_screen, Qt::KeepAspectRatioByExpanding);
-        // The first picture decodes before any other: the other worker's core is free.
-        decoded = decodeJpegAtDecoderScale(m_file, turnedSize(cover, source.orientation), &m_cancelled,
-                                           JpegSplit{true});
+        // Not split: a start's buffers are fresh, and faulting in what a split keeps
+        // costs more than it saves (bench/README.md).
+        decoded = decodeJpegAtDecoderScale(m_file, turnedSize(cover, source.orientation), &m_cancelled);
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_source = std::move(source);

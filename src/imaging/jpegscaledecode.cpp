@@ -215,8 +215,8 @@ struct Decoding {
 };
 
 // Reads rows until the last, each read by readRows; it stops early, Failed, when the
-// decode is cancelled. The lambdas it is given capture
-// references only, plain data that a jump back may leave behind.
+// decode is cancelled. The lambdas it is given capture references only, plain data
+// that a jump back may leave behind.
 template <class ReadRows>
 Outcome readAllRows(jpeg_decompress_struct &cinfo, const std::atomic<bool> *cancel, ReadRows readRows)
 {
@@ -311,7 +311,6 @@ std::optional<Outcome> decodeFile(const std::string &file, QSize size, Target ta
     if (fd.get() < 0)
         return std::nullopt;
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    // A block no larger than the file, and not cleared: every byte of it is read into.
     struct stat info;
     const long long fileBytes = ::fstat(fd.get(), &info) == 0 ? (long long)info.st_size : 0;
     Source source{};
@@ -335,6 +334,7 @@ std::optional<Outcome> decodeFile(const std::string &file, QSize size, Target ta
         source.pub.bytes_in_buffer = got;
         source.ended = true;   // nothing is read into it again while the second thread reads it
     } else {
+        // A block no larger than the file, and not cleared: every byte of it is read into.
         source.capacity = fileBytes > 0 ? std::min(ReadBlock, std::size_t(fileBytes)) : ReadBlock;
         block.reset(new JOCTET[source.capacity]);
         source.buffer = block.get();
