@@ -237,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Files, JpegSplitDamageTest, ::testing::ValuesIn(damages
 struct Untaken {
     const char *label;
     QStringList cjpeg;
+    const char *scans = nullptr;   // a scan script for cjpeg
 };
 
 std::ostream &operator<<(std::ostream &os, const Untaken &u)
@@ -247,13 +248,20 @@ std::ostream &operator<<(std::ostream &os, const Untaken &u)
 const Untaken untaken[] = {
     {"progressive", Q90 + QStringList{"-progressive"}},
     {"arithmetic-coded", Q90 + QStringList{"-arithmetic"}},
+    {"a scan for each component", Q90, "0;\n1;\n2;\n"},
 };
 
 class JpegSplitUntakenTest : public JpegSplitTest, public ::testing::WithParamInterface<Untaken> {};
 
 TEST_P(JpegSplitUntakenTest, IsDecodedWhole)
 {
-    const Encoding e{GetParam().cjpeg, 800, 600};
+    Encoding e{GetParam().cjpeg, 800, 600};
+    if (GetParam().scans) {
+        QFile script(m_dir.filePath("scans.txt"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(GetParam().scans);
+        e.cjpeg << "-scans" << script.fileName();
+    }
     const std::string file = write(e);
     const Picture plain = decode(file, e, 8, {});
     const Picture split = decode(file, e, 8, {true, 0.5});
