@@ -239,7 +239,7 @@ private:
                     shownAt = at;
             };
             const long long clicked = nowNs();
-            view().controls().List1->setListIndex(i);
+            view().pictures().select(i);
             view().Lapper(core::Para::Redisplay);
             waitFor([&] { return shownAt != 0; }, 30000);
             m_onShown = nullptr;
