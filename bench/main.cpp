@@ -7,6 +7,7 @@
 // The measured runs are child processes of this one, each a fresh program start.
 #include "session.h"
 #include "helperformats.h"
+#include "splitdecode.h"
 #include "stats.h"
 #include "trashdelete.h"
 #include "workload.h"
@@ -169,6 +170,7 @@ const Row viewerRows[] = {
     {"first image after start, kept at the last exit", "kept_first_image_s", "s", "<= 0.12", 3},
     {"first image after start, given another picture to open", "open_first_image_s", "s", "", 3},
     {"prefetched step, key to painted picture", "prefetched_step_ms", "ms", "<= 17", 1},
+    {"jump to a picture not read ahead, to painted", "jump_ms", "ms", "", 1},
     {"closed loop forward", "closed_loop_forward_per_s", "images/s", ">= 90% of limit", 1},
     {"closed loop back", "closed_loop_back_per_s", "images/s", "", 1},
     {"keys every 50 ms: keys sent", "keys_sent", "", "", 0},
@@ -252,12 +254,13 @@ int main(int argc, char **argv)
     QString root = QDir::tempPath() + "/pitorika-bench";
     QStringList programs = {QCoreApplication::applicationFilePath()};
     QString folder;   // step once through this folder instead of the workload
-    bool hostile = false, large = false, trash = false, formats = false;
+    bool hostile = false, large = false, trash = false, formats = false, split = false;
     for (int i = 1; i < argc; ++i) {
         hostile = hostile || std::strcmp(argv[i], "--hostile") == 0;
         large = large || std::strcmp(argv[i], "--large") == 0;
         trash = trash || std::strcmp(argv[i], "--trash") == 0;
         formats = formats || std::strcmp(argv[i], "--formats") == 0;
+        split = split || std::strcmp(argv[i], "--split") == 0;
     }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0)
@@ -296,6 +299,12 @@ int main(int argc, char **argv)
     bench::Workload w;
     if (!bench::prepareWorkload(root, w))
         return 1;
+    if (split) {
+        QStringList photos;
+        for (const QString &name : w.photoNames)
+            photos << w.photos + "/" + name;
+        return bench::benchSplitDecode(root, runs, photos);
+    }
     QTemporaryDir work;
     const QString photosDir = work.path() + "/photos";
     const QString manyDir = work.path() + "/many";

@@ -130,6 +130,7 @@ public:
         }
         reportDecoderScale();
         std::printf("entries %d\n", list().count());
+        jumps();
         prefetchedSteps();
         closedLoop();
         keysEvery50ms();
@@ -222,6 +223,30 @@ private:
         view().pictures().select(i);
         view().Lapper(core::Para::Redisplay);
         waitIdle();
+    }
+
+    // Jumps as a click in the list makes them, each to a picture neither shown nor read
+    // ahead yet, so that it is decoded while the view waits: jump to painted picture.
+    void jumps()
+    {
+        waitIdle();
+        std::vector<double> latencies;
+        for (const int i : {list().count() - 1, list().count() / 2 - 1, list().count() * 3 / 4 - 1, 2}) {
+            const std::string want = fileAt(i);
+            long long shownAt = 0;
+            m_onShown = [&](const std::string &file, long long at) {
+                if (file == want && shownAt == 0)
+                    shownAt = at;
+            };
+            const long long clicked = nowNs();
+            view().pictures().select(i);
+            view().Lapper(core::Para::Redisplay);
+            waitFor([&] { return shownAt != 0; }, 30000);
+            m_onShown = nullptr;
+            latencies.push_back(msBetween(clicked, shownAt));
+            waitIdle();
+        }
+        report("jump_ms", median(latencies));
     }
 
     // A step to a neighbour that is already decoded: key press to painted picture.

@@ -30,8 +30,10 @@ BackgroundPictureProvider::BackgroundPictureProvider(int workers, long long cach
     : m_colours(colours ? std::move(colours) : std::make_shared<const ColourTransforms>()),
       m_decoder(decoder ? std::move(decoder)
                         : Decoder([colours = m_colours, helpers = formats.helpers](
-                                      const PictureSource &source, QSize size, const std::atomic<bool> &cancel) {
-                              return decodePicture(source, size, &cancel, colours.get(), helpers.get());
+                                      const PictureSource &source, QSize size, const std::atomic<bool> &cancel,
+                                      bool bothCores) {
+                              return decodePicture(source, size, &cancel, colours.get(), helpers.get(),
+                                                   JpegSplit{bothCores});
                           })),
       m_cache(cacheBytes),
       m_schedule(workers, pictureBudgetBytes(), SoloDecodeBytes, PaintWait),
@@ -112,7 +114,7 @@ DecodedPicture BackgroundPictureProvider::decode(DecodeTask &task)
         if (made)
             return *made;
     }
-    return m_decoder(task.source, qSize(task.key.size), task.cancelled);
+    return m_decoder(task.source, qSize(task.key.size), task.cancelled, task.bothCores);
 }
 
 BackgroundPictureProvider::Counts BackgroundPictureProvider::counts() const
@@ -250,6 +252,8 @@ void BackgroundPictureProvider::dispatch()
         m_jobs[key].task->hold.set(true);
     for (const PictureKey &key : plan.released)
         m_jobs[key].task->hold.set(false);
+    for (const PictureKey &key : plan.shared)
+        m_jobs[key].task->bothCores = true;
     for (const PictureKey &key : plan.started)
         m_workers.run(m_jobs[key].task);
     armPaintWait();

@@ -29,8 +29,10 @@ namespace imaging {
 class BackgroundPictureProvider : public PictureProvider {
 public:
     // Runs on a worker: the picture at the size, ready for a slot, or why it cannot
-    // be decoded. Should stop early when cancel is set.
-    using Decoder = std::function<DecodedPicture(const PictureSource &, QSize, const std::atomic<bool> &cancel)>;
+    // be decoded. Should stop early when cancel is set. bothCores: nothing else
+    // decodes meanwhile, and the decode may take the other core as well.
+    using Decoder =
+        std::function<DecodedPicture(const PictureSource &, QSize, const std::atomic<bool> &cancel, bool bothCores)>;
 
     // colours: the display's; none, an sRGB display. No decoder: decodePicture
     // in those colours, the formats beyond the first four by the helpers of formats.

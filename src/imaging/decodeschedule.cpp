@@ -265,13 +265,17 @@ DecodeSchedule::Plan DecodeSchedule::plan(const MakeRoom &makeRoom, Clock::time_
 
     // A slot the user left behind would take a share of a busy machine's cores
     // from the picture he waits for.
+    int busy = int(m_stopping.size());   // workers decoding, not held
     for (auto &[key, work] : m_works) {
         const bool hold = screenWaiting && work.running && std::get<0>(rankOf(work)) == SlotClass;
         if (hold != work.held) {
             work.held = hold;
             (hold ? plan.held : plan.released).push_back(key);
         }
+        busy += work.running && !work.held;
     }
+    if (busy == 1 && plan.started.size() == 1 && std::get<0>(rankOf(m_works[plan.started.front()])) == OnScreenClass)
+        plan.shared.push_back(plan.started.front());
     return plan;
 }
 

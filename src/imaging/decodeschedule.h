@@ -26,7 +26,8 @@ namespace imaging {
 // start's boxes ask while their window is still hidden, and building and showing
 // it needs the cores; after it, an answer for a hidden box holds nothing back.
 // When all workers are busy, a slot the user left behind gives its worker up to
-// the screen's picture. Then what the views said they need next, nearest first;
+// the screen's picture; when it starts with no other decode running beside it, it
+// may use both cores, and while the cores are busy with other pictures it has one. Then what the views said they need next, nearest first;
 // then the remaining slots; first asked, first served within a rank. While the
 // picture on screen is on its way, a running slot that no read-ahead list names
 // pauses where it is, and goes on from there afterwards. Work nobody wants any more
@@ -75,6 +76,9 @@ public:
         std::vector<PictureKey> started;     // hand them to workers now
         std::vector<PictureKey> held;        // running: pause them where they are
         std::vector<PictureKey> released;    // held: let them go on
+        // Started now: the picture on screen, with no other decode running beside it but
+        // the held ones. Its decode may take the other core as well.
+        std::vector<PictureKey> shared;
     };
 
     struct Counts {

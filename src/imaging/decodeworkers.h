@@ -29,6 +29,7 @@ struct DecodeTask {
     PictureKey key;
     PictureSource source;
     std::shared_ptr<EarlyPicture> early;   // begun before anyone asked (earlypicture.h); none: the usual decode
+    bool bothCores = false;                // nothing else decodes beside it: it may use the other core too
     std::atomic<bool> cancelled{false};
     DecodeHold hold;
 

@@ -85,6 +85,8 @@ void EarlyPicture::decode()
     if (!source.isNull() && source.format == PictureFormat::Jpeg && !m_cancelled) {
         // Fitted inside the screen or covering it, the picture is never larger than covering it.
         const QSize cover = pictureSize(source).scaled(m_screen, Qt::KeepAspectRatioByExpanding);
+        // Not split: a start's buffers are fresh, and faulting in what a split keeps
+        // costs more than it saves (bench/README.md).
         decoded = decodeJpegAtDecoderScale(m_file, turnedSize(cover, source.orientation), &m_cancelled);
     }
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -3,6 +3,7 @@
 #include "imaging/colour.h"
 #include "imaging/decodehold.h"
 #include "imaging/jpegheader.h"
+#include "imaging/jpegsplitdecode.h"
 #include "imaging/picturedecode.h"
 #include "imaging/picturememory.h"
 #include "imaging/resample.h"
@@ -210,16 +211,15 @@ struct Decoding {
     JpegColour colour;
     bool cmyk = false;
     ColourTransforms::Cmyk toRgb;
+    JpegSplitReport split;
 };
 
-// Starts the decompression and reads rows until the last, each read by readRows; it
-// stops early, Failed, when the decode is cancelled. The lambdas it is given capture
-// references only, plain data that a jump back may leave behind.
+// Reads rows until the last, each read by readRows; it stops early, Failed, when the
+// decode is cancelled. The lambdas it is given capture references only, plain data
+// that a jump back may leave behind.
 template <class ReadRows>
-Outcome readAllRows(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, const std::atomic<bool> *cancel,
-                    ReadRows readRows)
+Outcome readAllRows(jpeg_decompress_struct &cinfo, const std::atomic<bool> *cancel, ReadRows readRows)
 {
-    lib.startDecompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
         DecodeHold::pausePoint(cancel);
         if (cancel && *cancel)
@@ -233,7 +233,7 @@ Outcome readAllRows(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, const
 // the buffers and the resampler are the caller's.
 Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors &errors, Source &source,
                   QSize size, Target target, const ColourTransforms &colours, Decoding &d,
-                  const std::atomic<bool> *cancel)
+                  JpegSplitDecode &split, const std::atomic<bool> *cancel)
 {
     if (setjmp(errors.jump))
         return Outcome::Failed;
@@ -265,9 +265,12 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
     d.out = picturePrepared(target == Target::DecoderScale ? scaled : size, QImage::Format_RGB888);
     if (d.out.isNull())
         return Outcome::Failed;
+    split.start(cinfo, source.capacity);
+    lib.startDecompress(&cinfo);
+    split.attach(cinfo, reinterpret_cast<const void *>(lib.readHeader));
     if (target == Target::DecoderScale) {
         // Straight into the picture's rows.
-        return readAllRows(lib, cinfo, cancel, [&] {
+        return readAllRows(cinfo, cancel, [&] {
             JSAMPROW row = d.out.scanLine(int(cinfo.output_scanline));
             lib.readScanlines(&cinfo, &row, 1);
         });
@@ -285,7 +288,7 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
     for (int i = 0; i < batch; ++i)
         pointers[i] = d.rows.data() + stride * std::size_t(i);
 
-    return readAllRows(lib, cinfo, cancel, [&] {
+    return readAllRows(cinfo, cancel, [&] {
         const JDIMENSION got = lib.readScanlines(&cinfo, pointers, JDIMENSION(batch));
         for (JDIMENSION i = 0; i < got; ++i) {
             if (d.cmyk) {
@@ -300,7 +303,7 @@ Outcome runDecode(const JpegLibrary &lib, jpeg_decompress_struct &cinfo, Errors 
 
 // One decode of the file in the given way; nothing when the file cannot be opened.
 std::optional<Outcome> decodeFile(const std::string &file, QSize size, Target target,
-                                  const ColourTransforms &colours, Decoding &decoding,
+                                  const ColourTransforms &colours, Decoding &decoding, JpegSplit way,
                                   const std::atomic<bool> *cancel)
 {
     const JpegLibrary &lib = JpegLibrary::instance();
@@ -308,16 +311,34 @@ std::optional<Outcome> decodeFile(const std::string &file, QSize size, Target ta
     if (fd.get() < 0)
         return std::nullopt;
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    // A block no larger than the file, and not cleared: every byte of it is read into.
     struct stat info;
-    const std::size_t capacity = ::fstat(fd.get(), &info) == 0 && info.st_size > 0
-        ? std::min(ReadBlock, std::size_t(info.st_size)) : ReadBlock;
-    const std::unique_ptr<JOCTET[]> block(new JOCTET[capacity]);
+    const long long fileBytes = ::fstat(fd.get(), &info) == 0 ? (long long)info.st_size : 0;
     Source source{};
     source.fd = fd.get();
     source.cancel = cancel;
-    source.buffer = block.get();
-    source.capacity = capacity;
+    // A split decode's two threads read the file from memory, all of it read at once.
+    JpegSplitDecode split(way, cancel);
+    const std::span<std::uint8_t> whole = split.wholeFile(fileBytes);
+    std::unique_ptr<JOCTET[]> block;
+    if (!whole.empty()) {
+        std::size_t got = 0;
+        while (got < whole.size()) {
+            const long n = os::readSome(fd.get(), whole.data() + got, whole.size() - got);
+            if (n <= 0)
+                break;
+            got += std::size_t(n);
+        }
+        source.buffer = whole.data();
+        source.capacity = got;
+        source.pub.next_input_byte = whole.data();
+        source.pub.bytes_in_buffer = got;
+        source.ended = true;   // nothing is read into it again while the second thread reads it
+    } else {
+        // A block no larger than the file, and not cleared: every byte of it is read into.
+        source.capacity = fileBytes > 0 ? std::min(ReadBlock, std::size_t(fileBytes)) : ReadBlock;
+        block.reset(new JOCTET[source.capacity]);
+        source.buffer = block.get();
+    }
     source.pub.init_source = initSource;
     source.pub.fill_input_buffer = fillInput;
     source.pub.skip_input_data = skipInput;
@@ -330,25 +351,27 @@ std::optional<Outcome> decodeFile(const std::string &file, QSize size, Target ta
     errors.pub.error_exit = errorExit;
     errors.pub.output_message = quiet;
 
-    const Outcome outcome = runDecode(lib, cinfo, errors, source, size, target, colours, decoding, cancel);
+    const Outcome outcome = runDecode(lib, cinfo, errors, source, size, target, colours, decoding, split, cancel);
     lib.destroyDecompress(&cinfo);
+    decoding.split = split.finish();
     return outcome;
 }
 
 } // namespace
 
 ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const ColourTransforms &colours,
-                            const std::atomic<bool> *cancel)
+                            const std::atomic<bool> *cancel, JpegSplit split)
 {
     ScaledJpeg result;
     if (!JpegLibrary::instance().loaded() || size.isEmpty())
         return result;
     Decoding decoding;
-    const std::optional<Outcome> outcome = decodeFile(file, size, Target::Resampled, colours, decoding, cancel);
+    const std::optional<Outcome> outcome = decodeFile(file, size, Target::Resampled, colours, decoding, split, cancel);
     if (outcome == Outcome::NotHandled)
         return result;
     result.handled = true;
     result.unreadable = !outcome;
+    result.split = decoding.split;
     if (outcome == Outcome::Done) {
         // CMYK came out in the display's colours already; RGB is converted once it is small.
         if (!decoding.cmyk)
@@ -359,7 +382,7 @@ ScaledJpeg decodeJpegScaled(const std::string &file, QSize size, const ColourTra
 }
 
 DecoderScaledJpeg decodeJpegAtDecoderScale(const std::string &file, QSize atLeast,
-                                           const std::atomic<bool> *cancel)
+                                           const std::atomic<bool> *cancel, JpegSplit split)
 {
     DecoderScaledJpeg result;
     if (!JpegLibrary::instance().loaded() || atLeast.isEmpty())
@@ -368,10 +391,11 @@ DecoderScaledJpeg decodeJpegAtDecoderScale(const std::string &file, QSize atLeas
     static const ColourTransforms unused;
     Decoding decoding;
     const std::optional<Outcome> outcome =
-        decodeFile(file, atLeast, Target::DecoderScale, unused, decoding, cancel);
+        decodeFile(file, atLeast, Target::DecoderScale, unused, decoding, split, cancel);
     if (outcome == Outcome::NotHandled)
         return result;
     result.handled = true;
+    result.split = decoding.split;
     if (outcome == Outcome::Done) {
         result.image = decoding.out;
         result.profile = decoding.colour.profile;
@@ -381,12 +405,13 @@ DecoderScaledJpeg decodeJpegAtDecoderScale(const std::string &file, QSize atLeas
 
 #else
 
-ScaledJpeg decodeJpegScaled(const std::string &, QSize, const ColourTransforms &, const std::atomic<bool> *)
+ScaledJpeg decodeJpegScaled(const std::string &, QSize, const ColourTransforms &, const std::atomic<bool> *,
+                            JpegSplit)
 {
     return ScaledJpeg();
 }
 
-DecoderScaledJpeg decodeJpegAtDecoderScale(const std::string &, QSize, const std::atomic<bool> *)
+DecoderScaledJpeg decodeJpegAtDecoderScale(const std::string &, QSize, const std::atomic<bool> *, JpegSplit)
 {
     return DecoderScaledJpeg();
 }

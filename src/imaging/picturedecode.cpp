@@ -303,7 +303,7 @@ QImage opaquePicture(const QImage &image)
 }
 
 DecodedPicture decodeUpright(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
-                             const ColourTransforms *colours, const HelperDecoder *helpers)
+                             const ColourTransforms *colours, const HelperDecoder *helpers, JpegSplit split)
 {
     ensureAllocationLimit();
     if (source.isNull() || target.isEmpty() || (cancel && *cancel))
@@ -315,7 +315,7 @@ DecodedPicture decodeUpright(const PictureSource &source, QSize target, const st
     if (source.format == PictureFormat::Jpeg) {
         // Straight to the size in one pass where the system's JPEG library allows it.
         const QSize stored = turnedSize(target, source.orientation);
-        const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, display, cancel);
+        const ScaledJpeg scaled = decodeJpegScaled(source.file, stored, display, cancel, split);
         if (scaled.handled) {
             if (scaled.unreadable)
                 return core::PictureFault::Unreadable;
@@ -476,9 +476,9 @@ PictureSource readPictureSource(const std::string &file, core::FormatChoice form
 }
 
 DecodedPicture decodePicture(const PictureSource &source, QSize target, const std::atomic<bool> *cancel,
-                             const ColourTransforms *colours, const HelperDecoder *helpers)
+                             const ColourTransforms *colours, const HelperDecoder *helpers, JpegSplit split)
 {
-    DecodedPicture decoded = decodeUpright(source, target, cancel, colours, helpers);
+    DecodedPicture decoded = decodeUpright(source, target, cancel, colours, helpers, split);
     if (decoded.image.isNull())
         return decoded;
     return opaquePicture(decoded.image);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picturesource.h"
+#include "imaging/jpegsplitdecode.h"
 #include "imaging/pixelsize.h"
 #include "imaging/tunables.h"
 
@@ -61,11 +62,12 @@ struct DecodedPicture {
 // picture, with the fault, when the file can no longer be opened (Unreadable),
 // when its data is damaged, or when cancel was set meanwhile: the decode then
 // stops as soon as it can. The formats beyond the first four decode in the helper
-// processes of helpers (none: such a picture is damaged). Thread-safe.
+// processes of helpers (none: such a picture is damaged). A JPEG may split its decoding
+// over two threads when the split allows it (jpegsplitdecode.h). Thread-safe.
 DecodedPicture decodePicture(const PictureSource &source, QSize target,
                      const std::atomic<bool> *cancel = nullptr,
                      const ColourTransforms *colours = nullptr,
-                     const HelperDecoder *helpers = nullptr);
+                     const HelperDecoder *helpers = nullptr, JpegSplit split = {});
 
 // A picture to be written whole, its memory given in one call (os::preparePages)
 // rather than a fault at the first write to each page; null when it cannot be had.

@@ -73,4 +73,22 @@ inline constexpr long long PlainHelperPixelBytes = 4;
 inline constexpr long long PlanarHelperPixelBytes = 20;
 inline constexpr long long JxlHelperPixelBytes = 32;
 
+// A JPEG scan shorter than this, in bytes, is entropy-decoded on one thread: below it the
+// second thread's start and the hand-over cost more than half its decoding saves.
+inline constexpr long long MinSplitScanBytes = 1LL << 20;   // 1 MiB
+
+// The most a split JPEG decode keeps between pictures, in bytes: the file, read whole,
+// and the blocks the second thread decodes ahead (128 bytes each). A 24-megapixel 4:2:0
+// photo's second part takes 40 MiB; a larger picture is decoded on one thread.
+inline constexpr long long MaxSplitFileBytes = 32LL << 20;    // 32 MiB
+inline constexpr long long MaxSplitBlockBytes = 64LL << 20;   // 64 MiB
+
+// The work of a JPEG decode after its entropy decoding (inverse DCT, upsampling, colour
+// conversion), relative to the second thread's entropy decoding, at each of the decoder's
+// scales M/8, M from 1 to 8, in percent: the threads' processor times on 24-megapixel
+// 4:2:0 photos of qualities 75 to 95 (bench/README.md). The first thread entropy-decodes
+// its part and does that work for it before it takes the second thread's part, so the
+// parts balance where the first ends at 1 / (2 + rest) of the scan.
+inline constexpr int RestAfterEntropyPercent[8] = {0, 20, 25, 30, 35, 40, 45, 50};
+
 } // namespace imaging

@@ -35,7 +35,7 @@ public:
     {
         std::shared_ptr<State> state = m_state;
         return [state](const imaging::PictureSource &source, QSize size,
-                       const std::atomic<bool> &cancel) -> imaging::DecodedPicture {
+                       const std::atomic<bool> &cancel, bool) -> imaging::DecodedPicture {
             std::unique_lock<std::mutex> lock(state->mutex);
             state->started.push_back(source.file);
             state->threads.insert(QThread::currentThread());

@@ -58,6 +58,7 @@ struct PlanCase {
     std::vector<std::string> held = {};
     long long budget = 1LL << 40;   // memory the decodes on their way may hold together
     long long solo = 1LL << 40;     // a decode that needs more runs alone
+    std::vector<std::string> shared = {};   // started with both cores to themselves
 };
 
 std::ostream &operator<<(std::ostream &os, const PlanCase &c) { return os << c.title; }
@@ -89,6 +90,7 @@ TEST_P(PlanTest, StartsStopsAndDropsAsTheOrderSays)
     EXPECT_EQ(names(plan.cancelled), c.cancelled);
     EXPECT_EQ(names(plan.restarted), c.restarted);
     EXPECT_EQ(names(plan.held), c.held);
+    EXPECT_EQ(names(plan.shared), c.shared);
     EXPECT_TRUE(plan.released.empty());
 }
 
@@ -97,7 +99,10 @@ constexpr long long Plenty = 1 << 30;
 const PlanCase planCases[] = {
     {"the picture on screen starts alone though a worker is free", 2, Plenty,
      {{"next", 10, false, true, false, 0}, {"now", 10, false, true, true, 0}, {"ahead", 10, false, false, false, 1}},
-     {"now"}, {}, {}, {}},
+     {"now"}, {}, {}, {}, {}, 1LL << 40, 1LL << 40, {"now"}},
+    {"the picture on screen takes both cores beside a paused slot", 2, Plenty,
+     {{"behind", 10, true, true, false, 0}, {"now", 10, false, true, true, 0}},
+     {"now"}, {}, {}, {}, {"behind"}, 1LL << 40, 1LL << 40, {"now"}},
     {"read-ahead nearest first, then the slots", 3, Plenty,
      {{"slot", 10, false, true, false, 0}, {"far", 10, false, false, false, 2}, {"near", 10, false, false, false, 1}},
      {"near", "far", "slot"}, {}, {}, {}},
@@ -114,7 +119,7 @@ const PlanCase planCases[] = {
     {"read-ahead does not give way nor pause: it is what comes next", 2, Plenty,
      {{"ahead1", 10, true, false, false, 1}, {"ahead2", 10, true, false, false, 2}, {"now", 10, false, true, true, 0}},
      {}, {}, {}, {}},
-    {"a running slot pauses while the screen's picture decodes; read-ahead goes on", 3, Plenty,
+    {"a running slot pauses while the screen's picture decodes; read-ahead goes on and keeps its core", 3, Plenty,
      {{"behind", 10, true, true, false, 0}, {"ahead", 10, true, false, false, 1}, {"now", 10, false, true, true, 0}},
      {"now"}, {}, {}, {}, {"behind"}},
     {"a slot a read-ahead list names does not pause", 3, Plenty,
