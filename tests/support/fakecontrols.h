@@ -4,6 +4,7 @@
 // driven and inspected without widgets.
 
 #include "core/controls.h"
+#include "core/quarterturn.h"
 
 #include <algorithm>
 #include <functional>
@@ -41,7 +42,8 @@ protected:
 class FakeDecodeBox : public core::DecodeBox {
 public:
     explicit FakeDecodeBox(double tppX = 15, double tppY = 15) : m_tppX(tppX), m_tppY(tppY) {}
-    bool load(const std::string &file) override
+    using core::DecodeBox::load;
+    bool load(const std::string &file, int quarterTurns) override
     {
         ++loads;
         lastFile = file;
@@ -50,8 +52,9 @@ public:
         auto it = sizes.find(file);
         if (it == sizes.end())
             return false;
-        m_w = it->second.first * m_tppX;
-        m_h = it->second.second * m_tppY;
+        const core::TurnedSize turned = core::turnedSize(it->second.first, it->second.second, quarterTurns);
+        m_w = turned.width * m_tppX;
+        m_h = turned.height * m_tppY;
         return true;
     }
     double width() const override { return m_w; }

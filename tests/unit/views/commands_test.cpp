@@ -150,7 +150,7 @@ const InputRow inputRows[] = {
     {"RightButtonBack", C, MouseButton::Right, None, 1, 0, true},
     {"MiddleButtonNothing", B, MouseButton::Middle, None, 1, 1, true},
     {"WheelTowardsForward", B, WheelTurn::TowardsUser, None, 1, 2, true},
-    {"WheelAwayBack", A, WheelTurn::AwayFromUser, Ctrl, 1, 0, true},
+    {"WheelAwayBack", A, WheelTurn::AwayFromUser, Shift, 1, 0, true},
 };
 
 class Input : public ::testing::TestWithParam<std::tuple<ViewKind, InputRow>> {};
