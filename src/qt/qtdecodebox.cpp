@@ -15,6 +15,7 @@ bool QtDecodeBox::load(const std::string &file, int quarterTurns)
     if (!m_source.isNull() && core::wholeTurns(quarterTurns) != 0) {
         // The turn joins the orientation: every size asked for and decoded is the turned one.
         m_source.orientation = core::turnedOrientation(m_source.orientation, quarterTurns);
+        m_source.quarterTurns = core::wholeTurns(quarterTurns);
         const core::TurnedSize size = core::turnedSize(m_source.width, m_source.height, quarterTurns);
         m_source.width = size.width;
         m_source.height = size.height;

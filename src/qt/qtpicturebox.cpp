@@ -417,8 +417,9 @@ void QtPictureBox::showDecoded(const imaging::DecodedPicture &decoded, const std
 
 void QtPictureBox::keepForNextStart()
 {
-    // Zoomed, the picture kept is the picture's part on screen: the next start shows the fit.
-    if (!m_shownFile.empty() && !m_zoom)
+    // Zoomed, the box holds the picture at another size than the fit; turned, the next
+    // start would not know the turn: it shows the picture as the file has it.
+    if (!m_shownFile.empty() && !m_zoom && m_source.quarterTurns == 0)
         m_provider->keepForNextStart(m_shownFile, m_shownSize);
 }
 

@@ -20,6 +20,7 @@ for colour in lime yellow cyan magenta; do marked "d-lock-$colour.bmp" "$colour"
 convert -size 300x100 xc:red -size 300x100 xc:blue -append -type TrueColor BMP3:pics/e-turn.bmp
 
 red="255,0,0"; grey="127,127,127"; blue="0,0,255"
+# What is under the pointer is looked at 4 pixels up and to the left of it, off the cursor.
 
 # The window at 200, 100 pixels, 9000 x 6000 twips: a display area of 8895 x 5610 twips,
 # 593 x 374 pixels. A picture of 1000 x 800 fits at 0.4675: 467.5 x 374 from 62.75, 0.
@@ -41,34 +42,36 @@ one_to_one() { [[ "$1" =~ $alternating ]]; }
 # blended VALUES: no black or white among them: the fit's grey
 extreme=' (0|255) '
 blended() { ! [[ "$1" =~ $extreme ]]; }
-pixels_one_to_one() { one_to_one "$(row "$cx" "$cy" 12)" && one_to_one "$(column "$cx" "$cy" 12)"; }
-pixels_blended() { blended "$(row "$cx" "$cy" 12)"; }
+# Up and to the left of the pointer, where a compositor's screenshot has no cursor.
+near_pointer() { row $((cx - 16)) $((cy - 4)) 12; }
+pixels_one_to_one() { one_to_one "$(near_pointer)" && one_to_one "$(column $((cx - 4)) $((cy - 16)) 12)"; }
+pixels_blended() { blended "$(near_pointer)"; }
 
 # The checkerboard: blended at the fit, one to one at 100 % under the pointer, and the
 # loupe shows it one to one while the middle button is held.
 open_on a-checker.bmp
-wait_until pixels_blended || fail "the fitted checkerboard is not blended: $(row "$cx" "$cy" 12)"
+wait_until pixels_blended || fail "the fitted checkerboard is not blended: $(near_pointer)"
 mouse_move "$cx" "$cy"
 mouse_down 2
-wait_until pixels_one_to_one || fail "the loupe does not show the pixels: $(row "$cx" "$cy" 12)"
+wait_until pixels_one_to_one || fail "the loupe does not show the pixels: $(near_pointer)"
 mouse_up 2
-wait_until pixels_blended || fail "the fit is not back after the loupe: $(row "$cx" "$cy" 12)"
+wait_until pixels_blended || fail "the fit is not back after the loupe: $(near_pointer)"
 key 1
-wait_until pixels_one_to_one || fail "1 does not show the pixels one to one: $(row "$cx" "$cy" 12)"
+wait_until pixels_one_to_one || fail "1 does not show the pixels one to one: $(near_pointer)"
 key 0
-wait_until pixels_blended || fail "0 does not go back to the fit: $(row "$cx" "$cy" 12)"
+wait_until pixels_blended || fail "0 does not go back to the fit: $(near_pointer)"
 close_viewer
 
 # The mark at the fit: 18.7 pixels square around 62.75 + 560 x 0.4675, 240 x 0.4675.
 open_on b-mark.bmp
 mx=$((wx + 324)); my=$((wy + 112))
 mouse_move "$mx" "$my"
-wait_pixel "$mx" "$my" "$red"
+wait_pixel $((mx - 4)) $((my - 4)) "$red"
 wait_pixel $((mx + 16)) "$my" "$grey"
 # Three notches in: 0.4675 x 2.83 = 1.32, the mark 53 pixels square, still under the pointer.
 for _ in 1 2 3; do ctrl_wheel 4; done
 wait_pixel $((mx + 16)) "$my" "$red"
-wait_pixel "$mx" "$my" "$red"
+wait_pixel $((mx - 4)) $((my - 4)) "$red"
 wait_pixel $((mx + 16)) $((my + 16)) "$red"
 wait_pixel $((mx + 32)) "$my" "$grey"
 
@@ -81,22 +84,22 @@ mouse_down 1
 for dx in 10 20 30 40 50 60; do mouse_move $((mx - dx)) "$my"; done
 mouse_up 1
 wait_pixel $((mx - 60)) "$my" "$red"
-wait_pixel "$mx" "$my" "$grey"
+wait_pixel $((mx - 4)) $((my - 4)) "$grey"
 mouse_click 1
-wait_pixel "$mx" "$my" "$blue"
+wait_pixel $((mx - 4)) $((my - 4)) "$blue"
 close_viewer
 
 # Locked at 100 % over the mark, three steps show each picture's mark in the same place.
 open_on d-lock-cyan.bmp
 mouse_move "$mx" "$my"
-wait_pixel "$mx" "$my" "$red"
+wait_pixel $((mx - 4)) $((my - 4)) "$red"
 key 1
 wait_pixel $((mx + 24)) "$my" "0,255,255"
 key l
 for colour in "0,255,0" "255,0,255" "255,255,0"; do
   key space
   wait_pixel $((mx + 24)) "$my" "$colour"
-  wait_pixel "$mx" "$my" "$red"
+  wait_pixel $((mx - 4)) $((my - 4)) "$red"
   wait_pixel $((mx - 16)) $((my + 16)) "$red"
 done
 close_viewer
