@@ -5,6 +5,7 @@
 // Input: the kept file's bytes.
 #include "fuzzfile.h"
 #include "imaging/keptpicture.h"
+#include "imaging/picturedecode.h"
 #include "system/descriptor.h"
 
 #include <fcntl.h>
