@@ -53,12 +53,15 @@ public:
         if (it == sizes.end())
             return false;
         const core::TurnedSize turned = core::turnedSize(it->second.first, it->second.second, quarterTurns);
+        pixels = turned;
         m_w = turned.width * m_tppX;
         m_h = turned.height * m_tppY;
         return true;
     }
     double width() const override { return m_w; }
     double height() const override { return m_h; }
+
+    core::TurnedSize pixels;   // of the last picture loaded, turned
 
     std::map<std::string, std::pair<int, int>> sizes;   // full file name -> pixels
     std::string lastFile;
@@ -71,7 +74,13 @@ private:
 
 class FakePictureBox : public FakeControl<core::PictureBox> {
 public:
-    void clear() override { m_file.clear(); ++clears; }
+    void clear() override
+    {
+        m_file.clear();
+        m_picture = {};
+        zoom.reset();
+        ++clears;
+    }
     void drawStretched(const core::DecodeBox &box) override { take(box); natural = false; }
     void setPicture(const core::DecodeBox &box) override { take(box); natural = true; }
     void showFault(const core::DecodeBox &box) override
@@ -79,7 +88,12 @@ public:
         faultFile = static_cast<const FakeDecodeBox &>(box).lastFile;
     }
     std::string shownFile() const override { return m_file; }
+    int pictureWidth() const override { return m_picture.width; }
+    int pictureHeight() const override { return m_picture.height; }
+    void setZoom(const std::optional<core::Zoom> &z) override { zoom = z; }
+    bool zoomed() const override { return zoom.has_value(); }
 
+    std::optional<core::Zoom> zoom;
     int clears = 0;
     bool natural = false;
     std::string faultFile;   // the picture it last said cannot be shown
@@ -87,9 +101,13 @@ public:
 private:
     void take(const core::DecodeBox &box)
     {
-        m_file = static_cast<const FakeDecodeBox &>(box).lastFile;
+        const auto &decoded = static_cast<const FakeDecodeBox &>(box);
+        m_file = decoded.lastFile;
+        m_picture = decoded.pixels;
+        zoom.reset();
     }
     std::string m_file;
+    core::TurnedSize m_picture;
 };
 
 class FakeImageList : public FakeControl<core::ImageList> {
