@@ -144,9 +144,9 @@ public:
 
 private:
     views::View &view() { return *m_form2.currentView(); }
-    const core::ImageList &list() { return *view().controls().List1; }
-    int index() { return list().listIndex(); }
-    std::string fileAt(int i) { return view().browser().fullName(list().item(i)); }
+    const engine::PictureList &list() { return view().pictures(); }
+    int index() { return list().selected(); }
+    std::string fileAt(int i) { return view().browser().fullName(list().name(i)); }
     std::string slotFile(core::PictureBox *box) { return box ? box->shownFile() : std::string(); }
 
     void shown(const std::string &file, long long at)
@@ -317,7 +317,7 @@ private:
     void jumpTo(int i)
     {
         // As a left click on the list's entry does it.
-        view().controls().List1->setListIndex(i);
+        view().pictures().select(i);
         view().Lapper(core::Para::Redisplay);
         waitIdle();
     }

@@ -96,18 +96,28 @@ public:
     MouseHandler onMouseMove;
 };
 
-// The sorted image list: entries kept in name order, a selection index (-1 none).
+// The names an image list shows, in list order.
+class ListNames {
+public:
+    virtual ~ListNames() = default;
+    virtual int count() const = 0;
+    virtual std::string name(int index) const = 0;   // "" outside 0 .. count-1
+};
+
+// The image list: shows a list of names and its selection. It is told of each change
+// once the names have changed; it reports the user's own moves of the selection (by
+// mouse or keyboard), and only those.
 class ImageList : public Control {
 public:
-    virtual void clear() = 0;
-    virtual void addItem(const std::string &name) = 0;   // inserted in order
-    // Takes an entry out; the selection stays on the same index, or on the new last entry.
-    virtual void removeItem(int index) = 0;
-    virtual int count() const = 0;
-    virtual int listIndex() const = 0;
-    virtual void setListIndex(int index) = 0;            // selects and highlights
-    virtual std::string item(int index) const = 0;       // "" outside 0 .. count-1
+    // Shows these names from now on, as they are now, nothing selected.
+    virtual void showNames(const ListNames &names) = 0;
+    virtual void namesReset() = 0;             // all replaced; nothing selected
+    virtual void nameInserted(int index) = 0;
+    virtual void nameRemoved(int index) = 0;
+    // Highlights the entry and scrolls to it; -1 highlights none.
+    virtual void selectionChanged(int index) = 0;
 
+    IndexHandler onSelect;   // the user moved the selection to an entry
     MouseHandler onMouseUp;
 };
 

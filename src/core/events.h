@@ -57,5 +57,6 @@ using KeyHandler = std::function<bool(const KeyEvent &)>;
 using DropHandler = std::function<void(const DropPaths &)>;
 using WheelHandler = std::function<void(const WheelEvent &)>;
 using Handler = std::function<void()>;
+using IndexHandler = std::function<void(int index)>;
 
 } // namespace core

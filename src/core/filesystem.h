@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// The file system as the logic asks it: what a path is, and a file's stamp.
+// The file system as the logic asks it: what a path is, a file's stamp, and the order
+// of names in a folder.
 
 namespace core {
 
@@ -32,6 +33,9 @@ public:
     // anything else or a path that cannot be looked at; links are followed.
     virtual int attributes(const std::string &path) const = 0;
     virtual FileStamp stamp(const std::string &path) const = 0;
+    // The order a folder's names are listed in: < 0, 0 or > 0 as a comes before, with
+    // or after b.
+    virtual int compareNames(const std::string &a, const std::string &b) const = 0;
 };
 
 } // namespace core

@@ -33,14 +33,12 @@ void Engine::DropOpen(const core::DropPaths &paths)
     if (!m_c.Dir1->setPath(folder) || !m_c.Drive1->setDrive(dropped))
         return;
 
-    core::ImageList &list = *m_c.List1;
     if (folder == m_shared.path) {
-        if (list.item(list.listIndex()) == file)
+        if (m_list.window().now == file)
             return;
-        for (int i = 0; i < list.count(); ++i) {
-            if (list.item(i) == file)
-                list.setListIndex(i);
-        }
+        const int at = m_list.indexOf(file);
+        if (at >= 0)
+            m_list.select(at);
         Lapper(core::Para::Redisplay);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/codes.h"
+#include "engine/picturelist.h"
 #include "engine/scroll.h"
 #include "engine/sharedstate.h"
 #include "engine/viewpolicy.h"
@@ -42,7 +43,11 @@ public:
     // picture of the folder left is not kept up meanwhile.
     void openFolder(const std::string &folder);
     // Takes another view's list and its selection, without scanning, and shows it.
-    void adoptList(const core::ImageList &from);
+    void adoptList(const PictureList &from);
+
+    // The pictures listed, their selection and what the slots hold; the image list shows them.
+    PictureList &pictures() { return m_list; }
+    const PictureList &pictures() const { return m_list; }
 
     // The picture of an entry left the folder: the entry goes, and when it was on
     // screen, the next picture shows as a step shows it (the one before, at the end);
@@ -96,6 +101,7 @@ private:
     const core::FileSystem &m_files;
     std::string m_programFolder;
     std::function<void()> m_yield;
+    PictureList m_list;
 
     bool m_running = false;
     int m_pendingSteps = 0;          // net queued steps: + forward, - back

@@ -9,16 +9,14 @@ namespace engine {
 int Engine::addImageNames(const std::string &wanted)
 {
     core::FileList &files = *m_c.File1;
-    core::ImageList &list = *m_c.List1;
     int candidate = 0;
     for (int i = 0; i < files.count(); ++i) {
         const std::string name = files.item(i);
         if (!IsImageName(name))
             continue;
-        list.addItem(name);
-        // Names arrive in list order, so the one just added is the last entry.
+        const int at = m_list.insert(name);
         if (name == wanted)
-            candidate = list.count() - 1;
+            candidate = at;
     }
     return candidate;
 }
@@ -26,7 +24,7 @@ int Engine::addImageNames(const std::string &wanted)
 void Engine::markListed(int index)
 {
     m_state.ListZero = false;
-    m_c.List1->setListIndex(index);
+    m_list.select(index);
     m_c.Label1->setVisible(false);
 }
 
@@ -36,24 +34,20 @@ void Engine::showListed(int index)
     Lapper(core::Para::Redisplay);
 }
 
-void Engine::adoptList(const core::ImageList &from)
+void Engine::adoptList(const PictureList &from)
 {
-    core::ImageList &list = *m_c.List1;
-    list.clear();
-    // Both lists keep the same order, so the entries land where they stood.
-    for (int i = 0; i < from.count(); ++i)
-        list.addItem(from.item(i));
-    if (list.count() == 0)
+    m_list.copyNames(from);
+    if (m_list.count() == 0)
         showEmpty();
     else
-        markListed(from.listIndex());
+        markListed(from.selected());
     Lapper(core::Para::Redisplay);
 }
 
 void Engine::FirstScan()
 {
     const int candidate = addImageNames(m_settings.readLastImage());
-    if (m_c.List1->count() == 0) {
+    if (m_list.count() == 0) {
         showEmpty();
         return;
     }
@@ -86,7 +80,7 @@ void Engine::rescanFrom(bool afterFallback)
     if (!m_c.File1->setPath(m_shared.path)) {
         if (afterFallback) {
             // Not even the program's own folder can be listed: stop in the empty state.
-            m_c.List1->clear();
+            m_list.clear();
             showEmpty();
             return;
         }
@@ -98,12 +92,11 @@ void Engine::rescanFrom(bool afterFallback)
 
 void Engine::listAfresh(const std::string &wanted)
 {
-    core::ImageList &list = *m_c.List1;
-    list.setVisible(false);
+    m_c.List1->setVisible(false);
     m_c.Command2->setVisible(false);
-    list.clear();
+    m_list.clear();
     const int candidate = addImageNames(wanted);
-    if (list.count() == 0) {
+    if (m_list.count() == 0) {
         showEmpty();
         return;
     }

@@ -27,15 +27,6 @@ std::vector<int> upcoming(core::Para Para, int index)
     return {index + 1, index - 1, index + 2};
 }
 
-int indexOf(const core::ImageList &list, const std::string &name)
-{
-    for (int i = 0; i < list.count(); ++i) {
-        if (list.item(i) == name)
-            return i;
-    }
-    return -1;
-}
-
 } // namespace
 
 // Marks a display as running; when it ends, what was queued meanwhile runs. Displays never
@@ -58,8 +49,11 @@ Engine::Engine(SharedState &shared, ViewState &state, ViewControls controls, Vie
                const core::FileSystem &files, std::string programFolder, std::function<void()> yield)
     : m_shared(shared), m_state(state), m_c(controls), m_policy(std::move(policy)),
       m_settings(settings), m_screen(screen), m_files(files), m_programFolder(std::move(programFolder)),
-      m_yield(std::move(yield))
+      m_yield(std::move(yield)),
+      m_list([&files](const std::string &a, const std::string &b) { return files.compareNames(a, b); })
 {
+    if (m_c.List1)
+        m_list.showIn(*m_c.List1);
 }
 
 void Engine::Lapper(core::Para Para)
@@ -90,15 +84,15 @@ void Engine::StepList(core::MouseButton Button)
 
 void Engine::stepOnce(core::MouseButton Button)
 {
-    core::ImageList &list = *m_c.List1;
+    const int at = m_list.selected();
     if (Button == core::StepForward) {
-        if (list.listIndex() < list.count() - 1) {
-            list.setListIndex(list.listIndex() + 1);
+        if (at < m_list.count() - 1) {
+            m_list.select(at + 1);
             showSelection(core::Para::Forward);
         }
     } else if (Button == core::StepBack) {
-        if (list.listIndex() > 0) {
-            list.setListIndex(list.listIndex() - 1);
+        if (at > 0) {
+            m_list.select(at - 1);
             showSelection(core::Para::Back);
         }
     }
@@ -117,13 +111,12 @@ void Engine::runPending()
             stepOnce(net == 1 ? core::StepForward : core::StepBack);
             continue;
         }
-        core::ImageList &list = *m_c.List1;
-        const int from = list.listIndex();
+        const int from = m_list.selected();
         if (net != 0) {
-            const int to = list.count() == 0 ? from : std::clamp(from + net, 0, list.count() - 1);
+            const int to = m_list.count() == 0 ? from : std::clamp(from + net, 0, m_list.count() - 1);
             if (to == from && !redisplay)
                 continue;   // at an end, or in an empty list: a refused step shows nothing
-            list.setListIndex(to);
+            m_list.select(to);
         }
         showSelection(core::Para::Redisplay);
     }
@@ -131,11 +124,10 @@ void Engine::runPending()
 
 void Engine::showSelection(core::Para Para)
 {
-    core::ImageList &list = *m_c.List1;
     captionSelection();
 
     if (Para == core::Para::Redisplay) {
-        LoadNow(list.item(list.listIndex()));
+        LoadNow(m_list.window().now);
         loadNeighbour(core::Para::Back);
         loadNeighbour(core::Para::Forward);
     } else {
@@ -159,22 +151,21 @@ void Engine::showTurned(core::Para towards)
 
 void Engine::loadNeighbour(core::Para side)
 {
-    // The index and the count are read afresh: a yield may have changed them.
-    const core::ImageList &list = *m_c.List1;
-    if (side == core::Para::Back && list.listIndex() > 0)
-        LoadPrev(list.item(list.listIndex() - 1));
-    else if (side == core::Para::Forward && list.listIndex() < list.count() - 1)
-        LoadNext(list.item(list.listIndex() + 1));
+    // The window is read afresh: a yield may have changed the list or its selection.
+    const PictureList::Window window = m_list.window();
+    if (side == core::Para::Back && !window.prev.empty())
+        LoadPrev(window.prev);
+    else if (side == core::Para::Forward && !window.next.empty())
+        LoadNext(window.next);
 }
 
 void Engine::hintReadAhead(core::Para Para)
 {
-    const core::ImageList &list = *m_c.List1;
-    if (!m_state.ListZero && list.listIndex() >= 0) {
+    if (!m_state.ListZero && m_list.selected() >= 0) {
         std::vector<std::string> files;
-        for (int i : upcoming(Para, list.listIndex())) {
-            if (i >= 0 && i < list.count())
-                files.push_back(fullName(list.item(i)));
+        for (int i : upcoming(Para, m_list.selected())) {
+            if (i >= 0 && i < m_list.count())
+                files.push_back(fullName(m_list.name(i)));
         }
         m_c.Picture2->readAhead(files);
     }
@@ -182,32 +173,27 @@ void Engine::hintReadAhead(core::Para Para)
 
 void Engine::removeEntry(const std::string &name)
 {
-    core::ImageList &list = *m_c.List1;
-    const int gone = indexOf(list, name);
+    const int gone = m_list.indexOf(name);
     if (gone < 0)
         return;
-    const bool wasShown = gone == list.listIndex() && !m_running;
-    const int selected = list.listIndex();
-    list.removeItem(gone);
-    if (list.count() == 0) {
+    const bool wasShown = gone == m_list.selected() && !m_running;
+    m_list.remove(gone);
+    if (m_list.count() == 0) {
         showEmpty();
         return;
     }
     if (!wasShown) {
         // Another entry, or a display running: the selection keeps its picture.
-        if (gone < selected)
-            list.setListIndex(selected - 1);
         Lapper(core::Para::Redisplay);
         return;
     }
 
-    // The picture after it shows, as a step forward shows it, from the slot that holds
-    // it; at the end, the one before it. The other neighbour stays as it is decoded,
-    // and the slot of the picture gone takes the new neighbour.
+    // The selection went on to the picture after it, which shows as a step forward
+    // shows it, from the slot that holds it; at the end, to the one before it. The
+    // other neighbour stays as it is decoded, and the slot of the picture gone takes
+    // the new neighbour.
     Display running(*this);
-    const bool after = gone < list.count();
-    const int now = after ? gone : gone - 1;
-    list.setListIndex(now);
+    const bool after = gone < m_list.count();
     captionSelection();
     core::PictureBox *freed = m_state.NowPic;
     freed->setVisible(false);
@@ -220,13 +206,11 @@ void Engine::removeEntry(const std::string &name)
 
 void Engine::restoreEntry(const std::string &name)
 {
-    core::ImageList &list = *m_c.List1;
-    list.addItem(name);
-    const int index = indexOf(list, name);
+    const int index = m_list.insert(name);
     if (m_state.ListZero)
         markListed(index);
     else
-        list.setListIndex(index);
+        m_list.select(index);
     Lapper(core::Para::Redisplay);
     m_state.NowPic->setVisible(true);
 }
@@ -249,8 +233,7 @@ void Engine::TurnBack()
 
 void Engine::captionSelection()
 {
-    const core::ImageList &list = *m_c.List1;
-    setCaption(m_shared.EXE_NAME + " " + m_shared.path + " -" + list.item(list.listIndex()) + "-");
+    setCaption(m_shared.EXE_NAME + " " + m_shared.path + " -" + m_list.window().now + "-");
 }
 
 void Engine::setCaption(const std::string &text)

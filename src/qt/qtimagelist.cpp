@@ -1,13 +1,10 @@
 #include "qt/qtimagelist.h"
 
-#include "system/namecompare.h"
-
 #include <QAbstractListModel>
 #include <QEvent>
 #include <QListView>
 #include <QMouseEvent>
 
-#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -15,68 +12,65 @@ namespace qt {
 
 // The names as the view sees them: the leading entries it has been told of. A
 // burst of names added at the end (a folder being listed) is told in one batch
-// when the event loop next runs, or as soon as the view is needed.
+// when the event loop next runs, or as soon as the view is needed. The list
+// changes before the view is told, so a row is read only among those told and
+// still listed.
 class QtImageList::Names : public QAbstractListModel {
 public:
-    Names(const std::vector<std::string> &names, QObject *parent) : QAbstractListModel(parent), m_names(names) {}
+    using QAbstractListModel::QAbstractListModel;
 
-    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_told); }
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : m_told; }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid() || std::size_t(index.row()) >= m_told)
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_told || !m_names)
             return QVariant();
-        return QString::fromStdString(m_names[std::size_t(index.row())]);
+        return QString::fromStdString(m_names->name(index.row()));
     }
 
-    // Runs the change of the names, after which the view starts afresh.
-    void reset(const std::function<void()> &change)
+    // The view starts afresh on these names.
+    void reset(const core::ListNames *names)
     {
         beginResetModel();
-        change();
-        m_told = m_names.size();
+        m_names = names;
+        m_told = names ? names->count() : 0;
         endResetModel();
     }
 
-    // Runs the insertion of one name at `at`; the view hears of it at once when
-    // it lands among the entries it knows.
-    void insert(std::size_t at, const std::function<void()> &insertion)
+    // A name came in at `at`: told at once when it lands among the entries the view knows.
+    void inserted(int at)
     {
-        if (at >= m_told) {
-            insertion();
+        if (at >= m_told)
             return;
-        }
-        beginInsertRows(QModelIndex(), int(at), int(at));
-        insertion();
+        beginInsertRows(QModelIndex(), at, at);
         ++m_told;
         endInsertRows();
     }
 
-    // Runs the removal of the name at `at`.
-    void remove(std::size_t at, const std::function<void()> &removal)
+    void removed(int at)
     {
-        if (at >= m_told) {
-            removal();
+        if (at >= m_told)
             return;
-        }
-        beginRemoveRows(QModelIndex(), int(at), int(at));
-        removal();
+        beginRemoveRows(QModelIndex(), at, at);
         --m_told;
         endRemoveRows();
     }
 
     void tellRest()
     {
-        if (m_told >= m_names.size())
+        const int listed = m_names ? m_names->count() : 0;
+        if (m_told >= listed)
             return;
-        beginInsertRows(QModelIndex(), int(m_told), int(m_names.size()) - 1);
-        m_told = m_names.size();
+        beginInsertRows(QModelIndex(), m_told, listed - 1);
+        m_told = listed;
         endInsertRows();
     }
 
+    const core::ListNames *names() const { return m_names; }
+
 private:
-    const std::vector<std::string> &m_names;
-    std::size_t m_told = 0;
+    const core::ListNames *m_names = nullptr;
+    int m_told = 0;
 };
 
 // Tells the list when its widget is shown.
@@ -112,7 +106,7 @@ public:
 QtImageList::QtImageList(QWidget *parent, const core::ScreenMetrics &screen)
     : QtControl<core::ImageList>(new QListView(parent), screen),
       m_view(static_cast<QListView *>(widget())),
-      m_model(new Names(m_names, m_view)),
+      m_model(new Names(m_view)),
       m_guard(widget())
 {
     m_view->setModel(m_model);
@@ -125,6 +119,8 @@ QtImageList::QtImageList(QWidget *parent, const core::ScreenMetrics &screen)
     watch(nullptr, &onMouseUp, nullptr, m_view->viewport());
     m_view->viewport()->installEventFilter(new RightButtonGuard(m_view));
     m_view->installEventFilter(new ShowWatch(this, m_view));
+    QObject::connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, m_view,
+                     [this](const QModelIndex &current) { currentChanged(current); });
 }
 
 QtImageList::~QtImageList()
@@ -133,32 +129,40 @@ QtImageList::~QtImageList()
     delete m_guard.data();
 }
 
-void QtImageList::clear()
+void QtImageList::showNames(const core::ListNames &names)
 {
-    m_model->reset([this] { m_names.clear(); });
+    follow([&] { m_model->reset(&names); });
     m_scrollOnShow = false;
 }
 
-void QtImageList::addItem(const std::string &name)
+void QtImageList::namesReset()
 {
-    // Names usually arrive in order: appending is the common case.
-    std::size_t at = m_names.size();
-    if (!m_names.empty() && os::compareNames(m_names.back(), name) > 0)
-        at = std::size_t(std::upper_bound(m_names.begin(), m_names.end(), name, os::NameLess())
-                         - m_names.begin());
-    m_model->insert(at, [&] { m_names.insert(m_names.begin() + std::ptrdiff_t(at), name); });
+    follow([this] { m_model->reset(m_model->names()); });
+    m_scrollOnShow = false;
+}
+
+void QtImageList::nameInserted(int index)
+{
+    follow([&] { m_model->inserted(index); });
     announceSoon();
 }
 
-void QtImageList::removeItem(int index)
+void QtImageList::nameRemoved(int index)
 {
-    if (index < 0 || index >= count())
-        return;
-    announce();
-    const int selected = listIndex();
-    m_model->remove(std::size_t(index), [&] { m_names.erase(m_names.begin() + index); });
-    if (selected >= 0)
-        setListIndex(std::min(selected, count() - 1));
+    follow([&] { m_model->removed(index); });
+}
+
+void QtImageList::follow(const std::function<void()> &change)
+{
+    const bool was = std::exchange(m_following, true);
+    change();
+    m_following = was;
+}
+
+void QtImageList::currentChanged(const QModelIndex &current)
+{
+    if (!m_following && current.isValid() && onSelect)
+        onSelect(current.row());
 }
 
 void QtImageList::announceSoon()
@@ -195,33 +199,20 @@ QListView *QtImageList::listView() const
     return m_view;
 }
 
-int QtImageList::listIndex() const
-{
-    const QModelIndex current = m_view->currentIndex();
-    return current.isValid() ? current.row() : -1;
-}
-
-void QtImageList::setListIndex(int index)
+void QtImageList::selectionChanged(int index)
 {
     announce();
-    if (index < 0 || index >= count()) {
-        m_view->selectionModel()->clear();
+    if (index < 0 || index >= m_model->rowCount(QModelIndex())) {
+        follow([this] { m_view->selectionModel()->clear(); });
         return;
     }
     const QModelIndex entry = m_model->index(index);
-    m_view->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+    follow([&] { m_view->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect); });
     // A hidden list would lay out every entry to scroll: that waits for the showing.
     if (m_view->isVisible())
         m_view->scrollTo(entry);
     else
         m_scrollOnShow = true;
-}
-
-std::string QtImageList::item(int index) const
-{
-    if (index < 0 || index >= count())
-        return std::string();
-    return m_names[std::size_t(index)];
 }
 
 } // namespace qt

@@ -5,33 +5,28 @@
 
 #include <QPointer>
 
-#include <string>
-#include <vector>
+#include <functional>
 
 class QListView;
+class QModelIndex;
 
 namespace qt {
 
-// The image list: a list box whose entries stay in compareNames order. The
-// names are kept in a vector so that ordering and item() never go through
-// QString; the widget is a view of that vector, which turns a name into text
-// only for the rows it draws, so a folder of any size costs the widget next to
-// nothing. The user may move the selection by mouse or keyboard; listIndex()
-// then reports it, without any event to the logic.
+// The image list: a list box showing the names of a list kept elsewhere. The widget
+// turns a name into text only for the rows it draws, so a folder of any size costs it
+// next to nothing. The user may move the selection by mouse or keyboard; onSelect
+// reports each such move, and only those.
 class QtImageList : public QtControl<core::ImageList> {
 public:
     QtImageList(QWidget *parent, const core::ScreenMetrics &screen);
     ~QtImageList() override;
 
-    void clear() override;
-    void addItem(const std::string &name) override;
-    void removeItem(int index) override;
-    int count() const override { return int(m_names.size()); }
-    int listIndex() const override;
-    // Selects, highlights and scrolls to the entry; -1 or any index outside
-    // the list clears the selection.
-    void setListIndex(int index) override;
-    std::string item(int index) const override;
+    void showNames(const core::ListNames &names) override;
+    void namesReset() override;
+    void nameInserted(int index) override;
+    void nameRemoved(int index) override;
+    // A hidden list scrolls to the entry once it is shown.
+    void selectionChanged(int index) override;
 
     // The widget, with every entry and the selection in it.
     QListView *listView() const;
@@ -44,11 +39,15 @@ private:
     void announceSoon();
     void announce() const;
     void shown();
+    // Runs a change by which the widget follows the list: its current entry moves
+    // meanwhile, but not by the user.
+    void follow(const std::function<void()> &change);
+    void currentChanged(const QModelIndex &current);
 
     QListView *m_view;
     Names *m_model;
     QPointer<QWidget> m_guard;
-    std::vector<std::string> m_names;
+    bool m_following = false;
     bool m_announceQueued = false;
     bool m_scrollOnShow = false;
 };

@@ -1,5 +1,7 @@
 #include "system/systemfilesystem.h"
 
+#include "system/namecompare.h"
+
 #include <sys/stat.h>
 
 namespace os {
@@ -42,6 +44,11 @@ core::FileStamp descriptorStamp(int fd)
 {
     struct stat info {};
     return ::fstat(fd, &info) == 0 ? stampOf(info) : core::FileStamp();
+}
+
+int SystemFileSystem::compareNames(const std::string &a, const std::string &b) const
+{
+    return os::compareNames(a, b);
 }
 
 } // namespace os

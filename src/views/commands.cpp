@@ -44,10 +44,10 @@ void View::run(Command command)
     case Command::StepBack: m_engine->StepList(core::StepBack); break;
     case Command::ShowFirst:
     case Command::ShowLast: {
-        core::ImageList &list = *m_c.List1;
+        engine::PictureList &list = m_engine->pictures();
         if (list.count() == 0)
             break;
-        list.setListIndex(command == Command::ShowFirst ? 0 : list.count() - 1);
+        list.select(command == Command::ShowFirst ? 0 : list.count() - 1);
         m_engine->Lapper(core::Para::Redisplay);
         break;
     }

@@ -65,7 +65,7 @@ void Form3::Relayout()
     m_state.AreaW = l.AreaW;
     m_state.AreaH = l.AreaH;
     applyPanels(l);
-    if (m_c.List1->count() >= 1 && m_state.LoadState != core::LoadPhase::LayoutOnly)
+    if (pictures().count() >= 1 && m_state.LoadState != core::LoadPhase::LayoutOnly)
         Lapper(core::Para::Redisplay);
 }
 

@@ -64,7 +64,7 @@ void View::setSlots()
 
 std::string View::selectedImage() const
 {
-    return m_c.List1->item(m_c.List1->listIndex());
+    return pictures().window().now;
 }
 
 void View::keepShownPicture()
@@ -85,7 +85,7 @@ bool View::listsPath() const
 
 void View::adoptList(const View &source)
 {
-    m_engine->adoptList(*source.m_c.List1);
+    m_engine->adoptList(source.pictures());
 }
 
 void View::rescan()

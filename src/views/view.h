@@ -38,6 +38,9 @@ public:
     const engine::ViewControls &controls() const { return m_c; }
     core::FormWindow &window() { return *m_window; }
     engine::Engine &browser() { return *m_engine; }
+    // The pictures listed and their selection, which the image list shows.
+    engine::PictureList &pictures() { return m_engine->pictures(); }
+    const engine::PictureList &pictures() const { return m_engine->pictures(); }
 
     void DriveChanged();
     void FolderChanged();

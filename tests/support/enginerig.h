@@ -28,6 +28,7 @@ struct EngineRig {
     std::string prev() const { return nameIn(state.PrevPic); }
     std::string next() const { return nameIn(state.NextPic); }
     std::string nameIn(const core::PictureBox *box) const;
+    engine::PictureList &pictures() { return engine->pictures(); }
 
     testsupport::TempDir dir;
     std::unique_ptr<settings::SettingsFile> settingsFile;

@@ -1,16 +1,13 @@
 #include "support/fakecontrols.h"
 
-#include "system/namecompare.h"
-
 namespace fakes {
 
-void FakeImageList::addItem(const std::string &name)
+std::vector<std::string> FakeImageList::entries() const
 {
-    auto at = std::upper_bound(m_items.begin(), m_items.end(), name,
-                               [](const std::string &a, const std::string &b) {
-                                   return os::compareNames(a, b) < 0;
-                               });
-    m_items.insert(at, name);
+    std::vector<std::string> out;
+    for (int i = 0; m_names && i < m_names->count(); ++i)
+        out.push_back(m_names->name(i));
+    return out;
 }
 
 } // namespace fakes

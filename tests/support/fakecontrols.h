@@ -110,30 +110,37 @@ private:
     core::TurnedSize m_picture;
 };
 
+// Shows the names it is given and highlights what it is told to; the user's moves
+// of the selection are made with userSelects.
 class FakeImageList : public FakeControl<core::ImageList> {
 public:
-    void clear() override { m_items.clear(); m_index = -1; }
-    void addItem(const std::string &name) override;
-    void removeItem(int index) override
+    void showNames(const core::ListNames &names) override
     {
-        if (index < 0 || index >= count())
-            return;
-        m_items.erase(m_items.begin() + index);
-        if (m_index >= count())
-            m_index = count() - 1;
+        m_names = &names;
+        highlighted = -1;
     }
-    int count() const override { return int(m_items.size()); }
-    int listIndex() const override { return m_index; }
-    void setListIndex(int index) override { m_index = index; }
-    std::string item(int index) const override
+    void namesReset() override { highlighted = -1; }
+    void nameInserted(int index) override
     {
-        return index >= 0 && index < count() ? m_items[size_t(index)] : std::string();
+        if (highlighted >= index)
+            ++highlighted;
     }
-    const std::vector<std::string> &items() const { return m_items; }
+    void nameRemoved(int) override {}
+    void selectionChanged(int index) override { highlighted = index; }
+
+    // The entries as the widget would draw them.
+    std::vector<std::string> entries() const;
+    void userSelects(int index)
+    {
+        highlighted = index;
+        if (onSelect)
+            onSelect(index);
+    }
+
+    int highlighted = -1;
 
 private:
-    std::vector<std::string> m_items;
-    int m_index = -1;
+    const core::ListNames *m_names = nullptr;
 };
 
 // Folders are a map from path to file names; a path not in it cannot be opened.

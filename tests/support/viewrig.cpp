@@ -11,11 +11,11 @@
 
 namespace viewtest {
 
-std::vector<std::string> entries(const core::ImageList &list)
+std::vector<std::string> entries(const engine::PictureList &list)
 {
     std::vector<std::string> out;
     for (int i = 0; i < list.count(); ++i)
-        out.push_back(list.item(i));
+        out.push_back(list.name(i));
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/controls.h"
 #include "core/environment.h"
+#include "engine/picturelist.h"
 #include "settings/settingsfile.h"
 #include "support/qtwindowhelpers.h"
 #include "views/host.h"
@@ -31,8 +32,8 @@ struct RecordingHost : views::Host {
     bool checks[3] = {false, false, false};
 };
 
-// The entries of an image list, in list order.
-std::vector<std::string> entries(const core::ImageList &list);
+// The entries of a view's list, in list order.
+std::vector<std::string> entries(const engine::PictureList &list);
 
 struct Sandbox {
     explicit Sandbox(double tppX = 15.0, double tppY = 15.0);

@@ -47,6 +47,7 @@ public:
         return core::AttributeOther;
     }
     core::FileStamp stamp(const std::string &) const override { return {}; }
+    int compareNames(const std::string &a, const std::string &b) const override { return a.compare(b); }
 };
 
 TEST_F(RememberedPicture, PictureFileGivenToOpenComesFirstAFolderGivenNamesNone)

@@ -19,8 +19,8 @@ TEST(ReScan, ListsImageNamesInOrderAndSelectsTheFirst)
     rig.list.setVisible(true);
     rig.exitButton.setVisible(true);
     rig.engine->ReScan();
-    EXPECT_EQ(rig.list.items(), (std::vector<std::string>{"b.bmp", "photo.JPG"}));
-    EXPECT_EQ(rig.list.listIndex(), 0);
+    EXPECT_EQ(rig.list.entries(), (std::vector<std::string>{"b.bmp", "photo.JPG"}));
+    EXPECT_EQ(rig.pictures().selected(), 0);
     EXPECT_EQ(rig.state.ListZero, false);
     EXPECT_EQ(rig.now(), "b.bmp");
     EXPECT_EQ(rig.next(), "photo.JPG");
@@ -41,8 +41,8 @@ TEST(ReScan, EmptyFolderShowsTheNotice)
     rig.engine->ReScan();
     rig.shared.path = "/docs";
     rig.engine->ReScan();
-    EXPECT_EQ(rig.list.count(), 0);
-    EXPECT_EQ(rig.list.listIndex(), -1);
+    EXPECT_EQ(rig.pictures().count(), 0);
+    EXPECT_EQ(rig.pictures().selected(), -1);
     EXPECT_EQ(rig.state.ListZero, true);
     EXPECT_FALSE(rig.state.NowPic->visible());
     EXPECT_TRUE(rig.label.visible());
@@ -57,7 +57,7 @@ TEST(ReScan, FolderThatCannotBeOpenedFallsBackToTheProgramFolder)
     rig.engine->ReScan();
     EXPECT_EQ(rig.shared.path, "/program");
     EXPECT_EQ(rig.folders.path(), "/program");
-    EXPECT_EQ(rig.list.items(), (std::vector<std::string>{"z.gif"}));
+    EXPECT_EQ(rig.list.entries(), (std::vector<std::string>{"z.gif"}));
     EXPECT_EQ(rig.now(), "z.gif");
     // The folder list's change was the program's own: the flag swallowed nothing else.
     EXPECT_EQ(rig.state.OutFlag, true);
@@ -72,7 +72,7 @@ TEST(ReScan, StopsAfterOneFallbackWhenTheProgramFolderIsGoneToo)
     rig.shared.path = "/gone";
     rig.engine->ReScan();   // neither /gone nor /program can be listed
     EXPECT_EQ(rig.shared.path, "/program");
-    EXPECT_EQ(rig.list.count(), 0);
+    EXPECT_EQ(rig.pictures().count(), 0);
     EXPECT_EQ(rig.state.ListZero, true);
     EXPECT_TRUE(rig.label.visible());
     EXPECT_FALSE(rig.state.NowPic->visible());
@@ -100,8 +100,8 @@ TEST_P(FirstScanSelects, RememberedImageOrFirst)
     }
     rig.open("/pics");
     rig.engine->FirstScan();
-    EXPECT_EQ(rig.list.listIndex(), GetParam().selected);
-    EXPECT_EQ(rig.now(), rig.list.item(GetParam().selected));
+    EXPECT_EQ(rig.pictures().selected(), GetParam().selected);
+    EXPECT_EQ(rig.now(), rig.pictures().name(GetParam().selected));
     EXPECT_TRUE(rig.state.NowPic->visible());
 }
 

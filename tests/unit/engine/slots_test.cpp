@@ -21,7 +21,7 @@ struct Ring : ::testing::Test {
         rig.shared.path = "/f";
         rig.engine->ReScan();
         if (selected != 0) {
-            rig.list.setListIndex(selected);
+            rig.pictures().select(selected);
             rig.engine->Lapper(core::Para::Redisplay);
         }
     }
@@ -50,7 +50,7 @@ TEST_F(Ring, StepForwardShowsThePrefetchedBoxAndRefillsTheOldPrevious)
     core::PictureBox *oldPrev = rig.state.PrevPic;
     const int loadsBefore = rig.decoder.loads;
     rig.engine->StepList(core::StepForward);
-    EXPECT_EQ(rig.list.listIndex(), 1);
+    EXPECT_EQ(rig.pictures().selected(), 1);
     EXPECT_EQ(rig.state.NowPic, oldNext);
     EXPECT_EQ(rig.state.PrevPic, oldNow);
     EXPECT_EQ(rig.state.NextPic, oldPrev);
@@ -86,13 +86,13 @@ TEST_F(Ring, EndsRefuseStepsWithoutAnyEffect)
     rig.caption = "untouched";
     const int loads = rig.decoder.loads;
     rig.engine->StepList(core::StepBack);
-    EXPECT_EQ(rig.list.listIndex(), 0);
+    EXPECT_EQ(rig.pictures().selected(), 0);
     rig.engine->StepList(core::StepForward);
     rig.engine->StepList(core::StepForward);
     rig.caption = "untouched";
     const int loadsAtEnd = rig.decoder.loads;
     rig.engine->StepList(core::StepForward);
-    EXPECT_EQ(rig.list.listIndex(), 2);
+    EXPECT_EQ(rig.pictures().selected(), 2);
     EXPECT_EQ(rig.caption, "untouched");
     EXPECT_EQ(rig.decoder.loads, loadsAtEnd);
     EXPECT_GT(loadsAtEnd, loads);
@@ -114,7 +114,7 @@ TEST_F(Ring, MiddleButtonDoesNothing)
 {
     start(3);
     rig.engine->StepList(core::MouseButton::Middle);
-    EXPECT_EQ(rig.list.listIndex(), 0);
+    EXPECT_EQ(rig.pictures().selected(), 0);
 }
 
 TEST_F(Ring, EmptyListLapperOnlySetsTheCaption)
@@ -129,15 +129,15 @@ TEST_F(Ring, EmptyListLapperOnlySetsTheCaption)
     EXPECT_EQ(r.caption, "ぴとりか /empty --");
     r.engine->StepList(core::StepForward);
     r.engine->StepList(core::StepBack);
-    EXPECT_EQ(r.list.listIndex(), -1);
+    EXPECT_EQ(r.pictures().selected(), -1);
 }
 
 TEST_F(Ring, SelectionMovedOutsideShowsOldNeighbourUntilRedisplay)
 {
     start(5);
-    rig.list.setListIndex(2);   // the user moves the highlight with the keyboard
+    rig.list.userSelects(2);   // the user moves the highlight with the keyboard
     rig.engine->StepList(core::StepForward);
-    EXPECT_EQ(rig.list.listIndex(), 3);
+    EXPECT_EQ(rig.pictures().selected(), 3);
     EXPECT_EQ(rig.now(), "p1.jpg");    // the box prepared for the old selection
     EXPECT_EQ(rig.next(), "p4.jpg");   // the prefetch follows the new selection
     rig.engine->Lapper(core::Para::Redisplay);
@@ -156,7 +156,7 @@ TEST_F(Ring, UnreadablePictureLeavesABlackSlotSayingWhyOverTheViewAndSteppingGoe
     EXPECT_DOUBLE_EQ(rig.state.NextPic->width(), 9000);
     EXPECT_DOUBLE_EQ(rig.state.NextPic->height(), 6000);
     rig.engine->StepList(core::StepForward);
-    EXPECT_EQ(rig.list.listIndex(), 1);
+    EXPECT_EQ(rig.pictures().selected(), 1);
     EXPECT_TRUE(rig.state.NowPic->visible());
     rig.engine->StepList(core::StepForward);
     EXPECT_EQ(rig.now(), "c.jpg");
@@ -177,6 +177,21 @@ TEST_F(Ring, ModeCScrollOffsetSurvivesAStepAwayAndBack)
 }
 
 // Input that arrives inside a yield is queued, never nested.
+TEST_F(Ring, AMoveInTheListDuringAStepsYieldIsWhereItsPrefetchLooks)
+{
+    start(6);
+    bool moved = false;
+    rig.onYield = [&] {
+        if (!std::exchange(moved, true))
+            rig.list.userSelects(4);
+    };
+    rig.engine->StepList(core::StepForward);
+    EXPECT_EQ(rig.pictures().selected(), 4);
+    EXPECT_EQ(rig.list.highlighted, 4);
+    EXPECT_EQ(rig.now(), "p1.jpg");    // the step's own picture
+    EXPECT_EQ(rig.next(), "p5.jpg");   // beside the entry the user moved to
+}
+
 TEST_F(Ring, StepDuringAStepRunsAfterItAsAnOrdinaryStep)
 {
     start(6);
@@ -186,7 +201,7 @@ TEST_F(Ring, StepDuringAStepRunsAfterItAsAnOrdinaryStep)
             rig.engine->StepList(core::StepForward);
     };
     rig.engine->StepList(core::StepForward);
-    EXPECT_EQ(rig.list.listIndex(), 2);
+    EXPECT_EQ(rig.pictures().selected(), 2);
     EXPECT_EQ(rig.now(), "p2.jpg");
     EXPECT_EQ(rig.prev(), "p1.jpg");
     EXPECT_EQ(rig.next(), "p3.jpg");
@@ -202,7 +217,7 @@ TEST_F(Ring, SeveralStepsDuringAStepJumpAndRedisplayOnce)
             rig.engine->StepList(core::StepForward);
     };
     rig.engine->StepList(core::StepForward);
-    EXPECT_EQ(rig.list.listIndex(), 4);
+    EXPECT_EQ(rig.pictures().selected(), 4);
     EXPECT_EQ(rig.now(), "p4.jpg");
     EXPECT_EQ(rig.prev(), "p3.jpg");
     EXPECT_EQ(rig.next(), "p5.jpg");
@@ -220,7 +235,7 @@ TEST_F(Ring, QueuedStepsStopAtTheEndsAndCancelOut)
         }
     };
     rig.engine->StepList(core::StepForward);
-    EXPECT_EQ(rig.list.listIndex(), 3);
+    EXPECT_EQ(rig.pictures().selected(), 3);
     EXPECT_EQ(rig.now(), "p3.jpg");
 
     round = 0;
@@ -231,7 +246,7 @@ TEST_F(Ring, QueuedStepsStopAtTheEndsAndCancelOut)
         }
     };
     rig.engine->StepList(core::StepBack);
-    EXPECT_EQ(rig.list.listIndex(), 2);
+    EXPECT_EQ(rig.pictures().selected(), 2);
     EXPECT_EQ(rig.now(), "p2.jpg");
 }
 
@@ -326,7 +341,7 @@ TEST_F(Ring, InputQueuedAroundARescanThatFindsNothingShowsNothing)
         r.engine->StepList(core::StepForward);
         EXPECT_EQ(r.caption, "ぴとりか /e");
         EXPECT_TRUE(r.state.ListZero);
-        EXPECT_EQ(r.list.listIndex(), -1);
+        EXPECT_EQ(r.pictures().selected(), -1);
         EXPECT_FALSE(r.state.NowPic->visible());
         EXPECT_TRUE(r.label.visible());
         EXPECT_EQ(r.decoder.loads, loadsAfterRescan);
@@ -361,13 +376,13 @@ TEST_P(RingRemoval, ShowsTheNeighbourAsAStepWould)
     start(c.count, c.shown);
     const int loadsBefore = rig.decoder.loads;
     rig.engine->removeEntry("p" + std::to_string(c.shown) + ".jpg");
-    EXPECT_EQ(rig.list.count(), c.count - 1);
+    EXPECT_EQ(rig.pictures().count(), c.count - 1);
     EXPECT_EQ(rig.now(), c.now);
     EXPECT_EQ(rig.prev(), c.prev);
     if (c.next) {
         EXPECT_EQ(rig.next(), c.next);
     }
-    EXPECT_EQ(rig.list.item(rig.list.listIndex()), c.now);
+    EXPECT_EQ(rig.pictures().name(rig.pictures().selected()), c.now);
     EXPECT_EQ(rig.decoder.loads - loadsBefore, c.decodes);
     EXPECT_EQ(visibleSlots(), 1);
     EXPECT_TRUE(rig.state.NowPic->visible());
@@ -389,7 +404,7 @@ TEST_F(Ring, TheLastEntryGoneLeavesTheEmptyState)
 {
     start(1);
     rig.engine->removeEntry("p0.jpg");
-    EXPECT_EQ(rig.list.count(), 0);
+    EXPECT_EQ(rig.pictures().count(), 0);
     EXPECT_TRUE(rig.state.ListZero);
     EXPECT_TRUE(rig.label.visible());
     EXPECT_EQ(visibleSlots(), 0);
@@ -400,11 +415,11 @@ TEST_F(Ring, AnEntryThatIsNotShownGoesAndTheSelectionKeepsItsPicture)
 {
     start(5, 3);
     rig.engine->removeEntry("p1.jpg");
-    EXPECT_EQ(rig.list.item(rig.list.listIndex()), "p3.jpg");
+    EXPECT_EQ(rig.pictures().name(rig.pictures().selected()), "p3.jpg");
     EXPECT_EQ(rig.now(), "p3.jpg");
     EXPECT_EQ(rig.prev(), "p2.jpg");
     rig.engine->removeEntry("gone.jpg");   // not listed: nothing changes
-    EXPECT_EQ(rig.list.count(), 4);
+    EXPECT_EQ(rig.pictures().count(), 4);
 }
 
 TEST_F(Ring, AnEntryThatComesBackTakesItsPlaceAndShows)
@@ -412,8 +427,8 @@ TEST_F(Ring, AnEntryThatComesBackTakesItsPlaceAndShows)
     start(3, 1);
     rig.engine->removeEntry("p1.jpg");
     rig.engine->restoreEntry("p1.jpg");
-    EXPECT_EQ(rig.list.count(), 3);
-    EXPECT_EQ(rig.list.listIndex(), 1);
+    EXPECT_EQ(rig.pictures().count(), 3);
+    EXPECT_EQ(rig.pictures().selected(), 1);
     EXPECT_EQ(rig.now(), "p1.jpg");
     EXPECT_EQ(rig.prev(), "p0.jpg");
     EXPECT_EQ(rig.next(), "p2.jpg");

@@ -79,7 +79,7 @@ public:
     void show(int index, core::DisplayMode mode = core::DisplayMode::B)
     {
         shared.HyouziMode = mode;
-        view->controls().List1->setListIndex(index);
+        view->pictures().select(index);
         view->Lapper(core::Para::Redisplay);
     }
 
@@ -97,7 +97,7 @@ public:
         return true;
     }
 
-    int selected() const { return view->controls().List1->listIndex(); }
+    int selected() const { return view->pictures().selected(); }
     std::string shown(core::PictureBox *slot) const
     {
         const std::string file = slot->shownFile();

@@ -75,7 +75,8 @@ protected:
 
     views::Form3 &view() { return *form2->form3(); }
     const engine::ViewControls &c() { return view().controls(); }
-    std::string selected() { return c().List1->item(c().List1->listIndex()); }
+    engine::PictureList &pictureList() { return view().pictures(); }
+    std::string selected() { return pictureList().name(pictureList().selected()); }
 
     // The current slot shows that file, decoded: the middle of the slot is the picture's red.
     ::testing::AssertionResult showsDecoded(const std::string &file)
@@ -104,7 +105,7 @@ protected:
 TEST_F(ByteNames, AreListedShownSteppedToAndKeptAtExit)
 {
     start();
-    EXPECT_EQ(viewtest::entries(*c().List1), (std::vector<std::string>{"a.jpg", Cafe, "z.jpg", Ete}));
+    EXPECT_EQ(viewtest::entries(pictureList()), (std::vector<std::string>{"a.jpg", Cafe, "z.jpg", Ete}));
     const QAbstractItemModel *list = static_cast<qt::QtImageList *>(c().List1)->listView()->model();
     ASSERT_EQ(list->rowCount(), 4);
     EXPECT_EQ(list->index(1, 0).data().toString(), QString::fromUtf16(u"caf\uFFFD.jpg"));
@@ -114,7 +115,7 @@ TEST_F(ByteNames, AreListedShownSteppedToAndKeptAtExit)
     EXPECT_EQ(selected(), Cafe);
     EXPECT_TRUE(showsDecoded(pictures + "/" + Cafe));
     EXPECT_EQ(view().window().caption(), std::string(texts::ExeName) + " " + pictures + " -" + Cafe + "-");
-    c().List1->setListIndex(3);
+    pictureList().select(3);
     view().Lapper(core::Para::Redisplay);
     EXPECT_TRUE(showsDecoded(pictures + "/" + Ete));
 
@@ -137,7 +138,7 @@ TEST_F(ByteNames, FolderIsListedOpenedAndDropped)
     EXPECT_EQ(folders->list(folders->listIndex()), cafeFolder);
     QTest::keyClick(lw, Qt::Key_Return);
     EXPECT_EQ(form2->shared().path, cafeFolder);
-    EXPECT_EQ(viewtest::entries(*c().List1), std::vector<std::string>{"in.jpg"});
+    EXPECT_EQ(viewtest::entries(pictureList()), std::vector<std::string>{"in.jpg"});
     EXPECT_TRUE(showsDecoded(cafeFolder + "/in.jpg"));
 
     // Dropped: the picture selects it in its folder, the folder opens.

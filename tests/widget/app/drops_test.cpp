@@ -110,6 +110,7 @@ protected:
 
     views::View &view() { return *form2->currentView(); }
     const engine::ViewControls &c() { return view().controls(); }
+    engine::PictureList &pictureList() { return view().pictures(); }
     const std::string &path() { return form2->shared().path; }
     bool &flag() { return view().state().OutFlag; }
     bool fullScreen() { return form2->shared().VisibleForm == core::FormId::FullScreen; }
@@ -153,8 +154,8 @@ protected:
     // the list lists, and a non-empty list is on show while an empty one shows the notice.
     void expectConsistent()
     {
-        EXPECT_EQ(entries(*c().List1), picturesIn(path())) << "path " << path();
-        if (c().List1->count() > 0) {
+        EXPECT_EQ(entries(pictureList()), picturesIn(path())) << "path " << path();
+        if (pictureList().count() > 0) {
             EXPECT_TRUE(view().state().NowPic->visible());
             EXPECT_FALSE(c().Label1->visible());
             EXPECT_EQ(view().state().ListZero, false);
@@ -309,7 +310,7 @@ TEST_P(DropInView, DropArrivingDuringADropEndsConsistent)
 
     ASSERT_TRUE(path() == more || path() == other) << path();
     const std::string picture = path() == more ? "m2.jpg" : "o2.jpg";
-    EXPECT_EQ(c().List1->item(c().List1->listIndex()), picture);
+    EXPECT_EQ(pictureList().name(pictureList().selected()), picture);
     EXPECT_EQ(c().Dir1->path(), path());
     expectShowing(path() + "/" + picture);
     expectConsistent();
@@ -333,7 +334,7 @@ TEST_P(IgnoredDrop, ChangesNothingAndLeavesTheFlag)
     box.driveTree.makeFolder("A/special");
     ASSERT_EQ(::mkfifo(box.driveTree.path("A/special/pipe.jpg").c_str(), 0600), 0);
     start(viewRow.fullScreen);
-    c().List1->setListIndex(2);
+    pictureList().select(2);
     view().Lapper(core::Para::Redisplay);
 
     EXPECT_TRUE(drop({box.driveTree.path(row.relative)}));
@@ -341,7 +342,7 @@ TEST_P(IgnoredDrop, ChangesNothingAndLeavesTheFlag)
     EXPECT_EQ(path(), pictures);
     EXPECT_FALSE(flag());
     EXPECT_EQ(c().Dir1->path(), pictures);
-    EXPECT_EQ(c().List1->listIndex(), 2);
+    EXPECT_EQ(pictureList().selected(), 2);
     expectConsistent();
 }
 
@@ -371,7 +372,7 @@ TEST_P(DropInView, OnlyTheFirstItemCounts)
 
     EXPECT_TRUE(drop({more + "/m2.jpg", other + "/o1.jpg"}));
     EXPECT_EQ(path(), more);
-    EXPECT_EQ(c().List1->item(c().List1->listIndex()), "m2.jpg");
+    EXPECT_EQ(pictureList().name(pictureList().selected()), "m2.jpg");
     expectConsistent();
 }
 
@@ -381,8 +382,8 @@ TEST_P(DropInView, FolderBecomesTheCurrentFolder)
 
     EXPECT_EQ(path(), other);
     EXPECT_EQ(c().Dir1->path(), other);
-    EXPECT_EQ(entries(*c().List1), (std::vector<std::string>{"o1.jpg", "o2.jpg", "o3.jpg"}));
-    EXPECT_EQ(c().List1->listIndex(), 0);
+    EXPECT_EQ(entries(pictureList()), (std::vector<std::string>{"o1.jpg", "o2.jpg", "o3.jpg"}));
+    EXPECT_EQ(pictureList().selected(), 0);
     expectShowing(other + "/o1.jpg");
     // The folder list's move runs the full-screen view's folder handling without using
     // the flag, and no drive change follows on the same drive.
@@ -394,8 +395,8 @@ TEST_P(DropInView, FolderWithoutPicturesShowsTheNotice)
     EXPECT_TRUE(drop({noImages}));
 
     EXPECT_EQ(path(), noImages);
-    EXPECT_EQ(c().List1->count(), 0);
-    EXPECT_EQ(c().List1->listIndex(), -1);
+    EXPECT_EQ(pictureList().count(), 0);
+    EXPECT_EQ(pictureList().selected(), -1);
     expectConsistent();
     if (!fullScreen()) {
         EXPECT_EQ(view().window().caption(), std::string(texts::ExeName) + " " + noImages);
@@ -404,11 +405,11 @@ TEST_P(DropInView, FolderWithoutPicturesShowsTheNotice)
 
 TEST_P(DropInView, PictureInTheCurrentFolderIsSelected)
 {
-    ASSERT_EQ(c().List1->listIndex(), 0);
+    ASSERT_EQ(pictureList().selected(), 0);
     EXPECT_TRUE(drop({pictures + "/c.jpg"}));
 
     EXPECT_EQ(path(), pictures);
-    EXPECT_EQ(c().List1->listIndex(), 2);
+    EXPECT_EQ(pictureList().selected(), 2);
     expectShowing(pictures + "/c.jpg");
     EXPECT_TRUE(flag());   // no control changed, so nothing used it up
     expectConsistent();
@@ -417,7 +418,7 @@ TEST_P(DropInView, PictureInTheCurrentFolderIsSelected)
 // The picture already on show: nothing is shown anew, and the flag stays set.
 TEST_P(DropInView, PictureAlreadySelectedDoesNothing)
 {
-    c().List1->setListIndex(2);
+    pictureList().select(2);
     view().Lapper(core::Para::Redisplay);
     const double width = view().state().NowPic->width();
     // Were it decoded again, the new size would show.
@@ -425,7 +426,7 @@ TEST_P(DropInView, PictureAlreadySelectedDoesNothing)
 
     EXPECT_TRUE(drop({pictures + "/c.jpg"}));
 
-    EXPECT_EQ(c().List1->listIndex(), 2);
+    EXPECT_EQ(pictureList().selected(), 2);
     EXPECT_EQ(view().state().NowPic->width(), width);
     EXPECT_TRUE(flag());
 }
@@ -445,7 +446,7 @@ TEST_P(DropInView, PictureInAnotherFolderOfTheSameDrive)
 
     EXPECT_EQ(path(), other);
     EXPECT_EQ(c().Dir1->path(), other);
-    EXPECT_EQ(c().List1->listIndex(), 2);
+    EXPECT_EQ(pictureList().selected(), 2);
     expectShowing(other + "/o3.jpg");
     expectConsistent();
     const bool firstShown = std::find(selections.begin(), selections.end(), 0) != selections.end();
@@ -459,14 +460,14 @@ TEST_P(DropInView, FolderOrPictureOnAnotherDrive)
     EXPECT_TRUE(drop({more}));
     EXPECT_EQ(path(), more);
     EXPECT_EQ(c().Drive1->drive(), qt::QtDriveSelector::tokenFor(box.driveB()));
-    EXPECT_EQ(entries(*c().List1), (std::vector<std::string>{"m1.jpg", "m2.jpg"}));
+    EXPECT_EQ(entries(pictureList()), (std::vector<std::string>{"m1.jpg", "m2.jpg"}));
     EXPECT_FALSE(flag());
     expectConsistent();
 
     EXPECT_TRUE(drop({pictures + "/d.jpg"}));
     EXPECT_EQ(path(), pictures);
     EXPECT_EQ(c().Drive1->drive(), qt::QtDriveSelector::tokenFor(box.driveA()));
-    EXPECT_EQ(c().List1->item(c().List1->listIndex()), "d.jpg");
+    EXPECT_EQ(pictureList().name(pictureList().selected()), "d.jpg");
     expectShowing(pictures + "/d.jpg");
     EXPECT_FALSE(flag());
     expectConsistent();
@@ -478,7 +479,7 @@ TEST_P(DropInView, PictureInTheRootOfADrive)
     EXPECT_TRUE(drop({box.driveA() + "/top.jpg"}));
     EXPECT_EQ(path(), box.driveA());
     EXPECT_EQ(c().Dir1->path(), path());
-    EXPECT_EQ(c().List1->item(c().List1->listIndex()), "top.jpg");
+    EXPECT_EQ(pictureList().name(pictureList().selected()), "top.jpg");
     expectShowing(box.driveA() + "/top.jpg");
     expectConsistent();
 }
@@ -492,7 +493,7 @@ TEST_P(DropInView, HiddenPictureAloneInItsFolderGivesTheEmptyState)
                                      20, 20, Qt::blue, "jpg"));
     EXPECT_TRUE(drop({box.driveTree.path("A/hidden/.only.jpg")}));
     EXPECT_EQ(path(), box.driveTree.path("A/hidden"));
-    EXPECT_EQ(c().List1->count(), 0);
+    EXPECT_EQ(pictureList().count(), 0);
     expectConsistent();
 }
 

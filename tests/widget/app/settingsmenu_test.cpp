@@ -198,7 +198,7 @@ TEST_F(MenuTest, CheckedModeItemDecodesTheCurrentPictureAndItsNeighbourAgain)
 
     // The step only rotates the slots: the neighbour was prepared by the redisplay.
     form2->form3()->browser().StepList(core::StepForward);
-    ASSERT_EQ(form2->form3()->controls().List1->listIndex(), 1);
+    ASSERT_EQ(form2->form3()->pictures().selected(), 1);
     EXPECT_EQ(shown().height(), areaH);
     EXPECT_LT(shown().width(), shown().height());
 }

@@ -142,8 +142,8 @@ TEST_F(AppTest, FirstRunWithoutSettings)
     EXPECT_EQ(form2->shared().HyouziMode, core::DisplayMode::B);
     EXPECT_TRUE(form2->ModeB->checked());
     EXPECT_EQ(form2->shared().path, box.programFolder());
-    EXPECT_EQ(view.controls().List1->listIndex(), 0);
-    EXPECT_EQ(view.controls().List1->item(0), "p1.jpg");
+    EXPECT_EQ(view.pictures().selected(), 0);
+    EXPECT_EQ(view.pictures().name(0), "p1.jpg");
 }
 
 TEST_F(AppTest, DisplayModeItemIsMarkedByTheLoadedView)
@@ -176,7 +176,7 @@ TEST_F(AppTest, LoadRunsOncePerView)
     box.store(texts::KeyLastFolder, pictures + "*");
     start();
     views::Form3 &view = *form2->form3();
-    view.controls().List1->setListIndex(2);
+    view.pictures().select(2);
 
     box.store(texts::KeyLastFolder, other + "*");
     box.store(texts::KeyDisplayMode, texts::ModeC);
@@ -184,8 +184,8 @@ TEST_F(AppTest, LoadRunsOncePerView)
 
     EXPECT_EQ(form2->shared().path, pictures);
     EXPECT_EQ(form2->shared().HyouziMode, core::DisplayMode::B);
-    EXPECT_EQ(view.controls().List1->count(), 3);
-    EXPECT_EQ(view.controls().List1->listIndex(), 2);
+    EXPECT_EQ(view.pictures().count(), 3);
+    EXPECT_EQ(view.pictures().selected(), 2);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -208,7 +208,7 @@ TEST_P(ExitWays, WritesTheSettingsThenEnds)
     box.store(texts::KeyLastFolder, pictures + "*");
     start();
     views::View &view = *form2->currentView();
-    view.controls().List1->setListIndex(1);
+    view.pictures().select(1);
     form2->ModeC->trigger();
 
     if (row.ending == Ending::ExitButton) {
@@ -277,7 +277,7 @@ TEST_F(AppTest, StoredImageIsTheCurrentViewsSelection)
     form2->FullScreenMode->trigger();
     form2->form1()->browser().StepList(core::StepForward);
     form2->form1()->browser().StepList(core::StepForward);
-    ASSERT_EQ(form2->form3()->controls().List1->listIndex(), 0);
+    ASSERT_EQ(form2->form3()->pictures().selected(), 0);
 
     form2->exitProgram();
     EXPECT_EQ(stored(texts::KeyLastImage, ReadRule::Terminator), "c.gif");
@@ -314,7 +314,7 @@ TEST_F(AppTest, AFolderLeftEmptyAtTheEndOpensEmptyAtTheNextStart)
         EXPECT_EQ(form2->shared().path, empty);
         EXPECT_EQ(again.controls().Dir1->path(), empty);
         EXPECT_TRUE(again.state().ListZero);
-        EXPECT_EQ(again.controls().List1->count(), 0);
+        EXPECT_EQ(again.pictures().count(), 0);
         EXPECT_TRUE(again.controls().Label1->visible());
         EXPECT_FALSE(again.state().NowPic->visible());
         if (form2->shared().VisibleForm == core::FormId::Windowed) {
@@ -333,7 +333,7 @@ protected:
         AppTest::endCalled();
         imageAtEnd = stored(texts::KeyLastImage, ReadRule::Terminator);
         modeAtEnd = stored(texts::KeyDisplayMode);
-        selectionAtEnd = form2->currentView()->controls().List1->listIndex();
+        selectionAtEnd = form2->currentView()->pictures().selected();
     }
 
     std::optional<std::string> imageAtEnd, modeAtEnd;

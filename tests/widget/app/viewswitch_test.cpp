@@ -74,7 +74,7 @@ protected:
     // As the user does it: a click on an entry of the image list.
     void select(views::View &view, int index)
     {
-        view.controls().List1->setListIndex(index);
+        view.pictures().select(index);
         view.Lapper(core::Para::Redisplay);
     }
 
@@ -164,7 +164,7 @@ TEST_P(CheckedStyleItem, DoesNothingAtAll)
     EXPECT_EQ(form2->form3() == nullptr, full);
     EXPECT_EQ(form2->shared().Form1IsLoaded + form2->shared().Form3IsLoaded, true);
     expectSettled(full ? 1 : 3);
-    EXPECT_EQ(view.controls().List1->listIndex(), 2);
+    EXPECT_EQ(view.pictures().selected(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, CheckedStyleItem, ::testing::ValuesIn(directions), directionName);
@@ -202,8 +202,8 @@ TEST_P(FirstSwitch, InitialisesTheTargetFromWhatItWritesFirst)
     EXPECT_FALSE(form2->ModeB->checked());
     EXPECT_EQ(form2->shared().path, pictures);
     EXPECT_EQ(target.controls().Dir1->path(), pictures);
-    EXPECT_EQ(entries(*target.controls().List1), entries(*source.controls().List1));
-    EXPECT_EQ(target.controls().List1->listIndex(), 2);
+    EXPECT_EQ(entries(target.pictures()), entries(source.pictures()));
+    EXPECT_EQ(target.pictures().selected(), 2);
     expectSettled(fromFull ? 3 : 1);
     expectShowing(target, pictures + "/c.jpg");
 
@@ -239,8 +239,8 @@ TEST_F(SwitchTest, FirstSwitchWithoutAWritableSettingsFileStartsFromTheDefaults)
     views::View &target = current();
     EXPECT_EQ(form2->shared().path, pictures);
     EXPECT_EQ(target.controls().Dir1->path(), pictures);
-    EXPECT_EQ(entries(*target.controls().List1), entries(*source.controls().List1));
-    EXPECT_EQ(target.controls().List1->listIndex(), 0);
+    EXPECT_EQ(entries(target.pictures()), entries(source.pictures()));
+    EXPECT_EQ(target.pictures().selected(), 0);
     // The mode is the file's default; the full-screen load adds its mark to the one set before.
     EXPECT_EQ(form2->shared().HyouziMode, core::DisplayMode::B);
     EXPECT_TRUE(form2->ModeB->checked());
@@ -262,9 +262,9 @@ TEST_P(LaterSwitch, CopiesTheListAndSelectionWithoutScanning)
 
     views::View &target = current();
     ASSERT_NE(&target, &source);
-    EXPECT_EQ(entries(*target.controls().List1),
+    EXPECT_EQ(entries(target.pictures()),
               (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
-    EXPECT_EQ(target.controls().List1->listIndex(), 3);
+    EXPECT_EQ(target.pictures().selected(), 3);
     EXPECT_EQ(target.state().ListZero, false);
     EXPECT_FALSE(target.controls().Label1->visible());
     expectSettled(GetParam().fromFullScreen ? 3 : 1);
@@ -280,15 +280,15 @@ TEST_P(LaterSwitch, ThereAndBackShowsTheOtherViewsSelection)
     views::View &second = current();
     second.browser().StepList(core::StepForward);
     second.browser().StepList(core::StepForward);
-    ASSERT_EQ(second.controls().List1->listIndex(), 3);
+    ASSERT_EQ(second.pictures().selected(), 3);
 
     switchView();
 
     ASSERT_EQ(&current(), &first);
-    EXPECT_EQ(first.controls().List1->listIndex(), 3);
+    EXPECT_EQ(first.pictures().selected(), 3);
     expectShowing(first, pictures + "/d.jpg");
     // The view left behind keeps what it had.
-    EXPECT_EQ(second.controls().List1->listIndex(), 3);
+    EXPECT_EQ(second.pictures().selected(), 3);
     EXPECT_FALSE(second.window().visible());
 }
 
@@ -345,7 +345,7 @@ TEST_P(LaterSwitch, TargetThatLastHadAnEmptyFolderShowsTheSelection)
 
     EXPECT_EQ(target.state().ListZero, false);
     EXPECT_FALSE(target.controls().Label1->visible());
-    EXPECT_EQ(target.controls().List1->listIndex(), 1);
+    EXPECT_EQ(target.pictures().selected(), 1);
     expectShowing(target, pictures + "/b.jpg");
 }
 
@@ -429,8 +429,8 @@ TEST_P(SwitchKinds, EmptyListShowsTheNoticeAndNoPicture)
     views::View &target = current();
     ASSERT_NE(&target, &source);
     EXPECT_EQ(form2->shared().path, empty);
-    EXPECT_EQ(target.controls().List1->count(), 0);
-    EXPECT_EQ(target.controls().List1->listIndex(), -1);
+    EXPECT_EQ(target.pictures().count(), 0);
+    EXPECT_EQ(target.pictures().selected(), -1);
     EXPECT_EQ(target.state().ListZero, true);
     EXPECT_TRUE(target.controls().Label1->visible());
     EXPECT_FALSE(target.state().NowPic->visible());
@@ -452,11 +452,11 @@ TEST_P(SwitchKinds, HighlightedFolderIsCarriedAndScanned)
     views::View &target = current();
     EXPECT_EQ(form2->shared().path, sub);
     EXPECT_EQ(target.controls().Dir1->path(), sub);
-    EXPECT_EQ(entries(*target.controls().List1), (std::vector<std::string>{"s1.jpg", "s2.jpg"}));
-    EXPECT_EQ(target.controls().List1->listIndex(), 0);
+    EXPECT_EQ(entries(target.pictures()), (std::vector<std::string>{"s1.jpg", "s2.jpg"}));
+    EXPECT_EQ(target.pictures().selected(), 0);
     expectShowing(target, sub + "/s1.jpg");
     // The source is only hidden; its list stays as it was.
-    EXPECT_EQ(source.controls().List1->count(), 4);
+    EXPECT_EQ(source.pictures().count(), 4);
     expectSettled(GetParam().fromFullScreen ? 3 : 1);
 }
 
@@ -478,9 +478,9 @@ TEST_P(SwitchKinds, CarriedFolderOnAnotherDrive)
     EXPECT_EQ(target.controls().Drive1->drive(), qt::QtDriveSelector::tokenFor(box.driveB()));
     EXPECT_EQ(target.controls().Dir1->path(), more);
     EXPECT_EQ(form2->shared().path, more);
-    EXPECT_EQ(entries(*target.controls().List1),
+    EXPECT_EQ(entries(target.pictures()),
               (std::vector<std::string>{"m1.jpg", "m2.jpg", "m3.jpg"}));
-    EXPECT_EQ(target.controls().List1->listIndex(), 2);
+    EXPECT_EQ(target.pictures().selected(), 2);
     expectShowing(target, more + "/m3.jpg");
     expectSettled(GetParam().fromFullScreen ? 3 : 1);
 }
@@ -501,8 +501,8 @@ TEST_P(SwitchKinds, FolderGoneFallsBackToTheProgramFolder)
     const std::string program = box.programFolder();
     EXPECT_EQ(form2->shared().path, program);
     EXPECT_EQ(target.controls().Dir1->path(), program);
-    EXPECT_EQ(entries(*target.controls().List1), (std::vector<std::string>{"p1.jpg", "p2.jpg"}));
-    EXPECT_EQ(target.controls().List1->listIndex(), 0);
+    EXPECT_EQ(entries(target.pictures()), (std::vector<std::string>{"p1.jpg", "p2.jpg"}));
+    EXPECT_EQ(target.pictures().selected(), 0);
     EXPECT_EQ(target.state().ListZero, false);
     EXPECT_FALSE(target.controls().Label1->visible());
     expectShowing(target, program + "/p1.jpg");
@@ -537,8 +537,8 @@ TEST_P(SwitchKinds, StyleItemChosenWhileTheSwitchIsLoading)
     views::View &target = current();
     ASSERT_NE(&target, &source);
     expectSettled(GetParam().fromFullScreen ? 3 : 1);
-    EXPECT_EQ(entries(*target.controls().List1), entries(*source.controls().List1));
-    EXPECT_EQ(target.controls().List1->listIndex(), 1);
+    EXPECT_EQ(entries(target.pictures()), entries(source.pictures()));
+    EXPECT_EQ(target.pictures().selected(), 1);
     expectShowing(target, pictures + "/b.jpg");
 }
 
@@ -610,10 +610,10 @@ TEST_P(FolderChangedWhileSwitching, TargetListsTheFolderThatIsCurrentInTheEnd)
     const std::string folder = move.byDrop ? more : sub;
     EXPECT_EQ(form2->shared().path, folder);
     EXPECT_EQ(target.controls().Dir1->path(), folder);
-    EXPECT_EQ(entries(*target.controls().List1), entries(*source.controls().List1));
-    ASSERT_GT(target.controls().List1->count(), 0);
-    EXPECT_EQ(target.controls().List1->listIndex(), 0);
-    expectShowing(target, folder + "/" + target.controls().List1->item(0));
+    EXPECT_EQ(entries(target.pictures()), entries(source.pictures()));
+    ASSERT_GT(target.pictures().count(), 0);
+    EXPECT_EQ(target.pictures().selected(), 0);
+    expectShowing(target, folder + "/" + target.pictures().name(0));
     expectSettled(kind.fromFullScreen ? 3 : 1);
 }
 

@@ -36,7 +36,7 @@ protected:
     }
 
     qt::QtPictureBox &box(core::PictureBox *b) { return dynamic_cast<qt::QtPictureBox &>(*b); }
-    int selection() { return m_view->controls().List1->listIndex(); }
+    int selection() { return m_view->pictures().selected(); }
     QColor middleOfNow()
     {
         const QImage kept = box(m_view->state().NowPic).surfaceImage();
@@ -71,7 +71,7 @@ TEST_F(BackgroundSteppingTest, JumpAwayDropsOrCancelsWhatCanNoLongerBeShown)
     ASSERT_TRUE(m_gate.waitStarted(file(0)));
 
     // A click on the last entry of the list while the first picture still decodes.
-    m_view->controls().List1->setListIndex(5);
+    m_view->pictures().select(5);
     m_view->Lapper(core::Para::Redisplay);
     const auto counts = m_provider->counts();
     EXPECT_GE(counts.decodesCancelled + counts.requestsDropped, 2);

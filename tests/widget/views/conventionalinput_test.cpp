@@ -230,20 +230,20 @@ TEST_P(AddedInput, DeleteMovesThePictureOnScreenAndCtrlZPutsItBack)
 
     rig.pressKey(Qt::Key_Delete);
     EXPECT_EQ(trash->asked, std::vector<std::string>{b});
-    EXPECT_EQ(viewtest::entries(*rig.c().List1), (std::vector<std::string>{"a.jpg", "c.jpg"}));
+    EXPECT_EQ(viewtest::entries(rig.pictures()), (std::vector<std::string>{"a.jpg", "c.jpg"}));
     EXPECT_TRUE(rig.showing("c.jpg"));
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(rig.form()->focusWidget() ? rig.form()->focusWidget() : rig.form(), &repeat);
     EXPECT_EQ(trash->asked.size(), 1u);
 
     rig.pressKey(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(viewtest::entries(*rig.c().List1), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(viewtest::entries(rig.pictures()), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
     EXPECT_EQ(rig.selected(), "b.jpg");
     EXPECT_TRUE(rig.showing("b.jpg"));
 
     trash->refusal = core::TrashRefusal::NotPermitted;
     rig.pressKey(Qt::Key_Delete);
-    EXPECT_EQ(viewtest::entries(*rig.c().List1).size(), 3u);
+    EXPECT_EQ(viewtest::entries(rig.pictures()).size(), 3u);
     EXPECT_TRUE(rig.showing("b.jpg"));
     const QLabel *notice = nullptr;
     for (const QLabel *label : rig.form()->findChildren<QLabel *>())

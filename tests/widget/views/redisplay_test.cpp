@@ -82,7 +82,7 @@ TEST_F(RedisplayTest, DragThroughManySizesShowsThePictureThroughoutAndDecodesFew
 TEST_F(RedisplayTest, ListClickKeepsTheOldPictureUpAndAStepShowsNoneButItsOwn)
 {
     m_gate.hold(file(3));
-    m_view->controls().List1->setListIndex(3);
+    m_view->pictures().select(3);
     m_view->Lapper(core::Para::Redisplay);   // as a click in the image list
     EXPECT_TRUE(now().standingIn());
     EXPECT_EQ(shown(), "");
@@ -92,7 +92,7 @@ TEST_F(RedisplayTest, ListClickKeepsTheOldPictureUpAndAStepShowsNoneButItsOwn)
     m_view->browser().StepList(core::StepForward);
     ASSERT_TRUE(waitShown(4));
     m_view->browser().StepList(core::StepBack);
-    EXPECT_EQ(m_view->controls().List1->listIndex(), 3);
+    EXPECT_EQ(m_view->pictures().selected(), 3);
     EXPECT_EQ(shown(), "");
     EXPECT_FALSE(now().standingIn());
     EXPECT_EQ(paintedMiddle(), QColor(Qt::black));

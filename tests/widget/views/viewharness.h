@@ -145,6 +145,7 @@ public:
     bool windowed() const { return m_kind == engine::ViewKind::Windowed; }
     views::Form3 &form3() { return static_cast<views::Form3 &>(*view); }
     const engine::ViewControls &c() const { return view->controls(); }
+    engine::PictureList &pictures() const { return view->pictures(); }
     engine::ViewState &state() { return view->state(); }
 
     // Widgets, for real input.
@@ -221,8 +222,23 @@ public:
         QApplication::sendEvent(widget, &move);
     }
 
-    std::vector<std::string> listed() const { return entries(*c().List1); }
-    std::string selected() const { return c().List1->item(c().List1->listIndex()); }
+    // The view's list and its selected entry; the image list shows the same.
+    std::vector<std::string> listed() const
+    {
+        const std::vector<std::string> names = entries(pictures());
+        QListView *widget = listWidget();
+        std::vector<std::string> rows;
+        for (int row = 0; row < widget->model()->rowCount(); ++row)
+            rows.push_back(widget->model()->index(row, 0).data().toString().toStdString());
+        EXPECT_EQ(rows, names) << "the image list shows other entries";
+        return names;
+    }
+    std::string selected() const
+    {
+        const int at = pictures().selected();
+        EXPECT_EQ(listWidget()->currentIndex().row(), at) << "the image list highlights another entry";
+        return pictures().name(at);
+    }
     std::string shown() const { return baseName(view->state().NowPic->shownFile()); }
 
     // Waits for the current slot to show the file of that name.
@@ -243,7 +259,7 @@ public:
         s.folderIndex = c().Dir1->listIndex();
         s.path = shared.path;
         s.list = listed();
-        s.selection = c().List1->listIndex();
+        s.selection = pictures().selected();
         s.OutFlag = view->state().OutFlag;
         s.shown = shown();
         return s;
