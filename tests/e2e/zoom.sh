@@ -69,7 +69,7 @@ mouse_move "$mx" "$my"
 wait_pixel $((mx - 4)) $((my - 4)) "$red"
 wait_pixel $((mx + 16)) "$my" "$grey"
 # Three notches in: 0.4675 x 2.83 = 1.32, the mark 53 pixels square, still under the pointer.
-for _ in 1 2 3; do ctrl_wheel 4; done
+ctrl_wheel 4 3
 wait_pixel $((mx + 16)) "$my" "$red"
 wait_pixel $((mx - 4)) $((my - 4)) "$red"
 wait_pixel $((mx + 16)) $((my + 16)) "$red"
