@@ -20,9 +20,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -136,6 +138,8 @@ public:
         keysEvery50ms();
         std::printf("peak_rss_kib %lld\n", peakRssKib());
         reportDecodes();
+        lookCloser();
+        std::printf("zoom_peak_rss_kib %lld\n", peakRssKib());
         finish(0);
     }
 
@@ -212,9 +216,103 @@ private:
 
     static void postKey(QWidget *target, bool back)
     {
-        const Qt::KeyboardModifiers mods = back ? Qt::ShiftModifier : Qt::NoModifier;
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, mods, " "));
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, mods, " "));
+        postKey(target, Qt::Key_Space, " ", back ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+
+    static void postKey(QWidget *target, Qt::Key key, const QString &text,
+                        Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, mods, text));
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
+    }
+
+    // The picture on screen painted zoomed, from its pixels at full size.
+    bool fullSizePainted()
+    {
+        const qt::QtPictureBox *box = m_probe.currentBox();
+        return box && box->zoomed() && box->surfaceImage().size() == QSize(box->pictureWidth(), box->pictureHeight());
+    }
+
+    // Posts the input and waits for the paint it brings about; ms from the post to the
+    // first paint for which done holds.
+    double timedPaint(const std::function<void()> &post, const std::function<bool()> &done)
+    {
+        long long paintedAt = 0;
+        m_onShown = [&](const std::string &, long long at) {
+            if (paintedAt == 0 && done())
+                paintedAt = at;
+        };
+        const long long posted = nowNs();
+        post();
+        waitFor([&] { return paintedAt != 0; }, 30000);
+        m_onShown = nullptr;
+        return paintedAt ? msBetween(posted, paintedAt) : -1.0;
+    }
+
+    void postMouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QWidget *surface = m_probe.currentBox()->widget();
+        QCoreApplication::postEvent(surface, new QMouseEvent(type, at, surface->mapToGlobal(at), button, held,
+                                                             Qt::NoModifier));
+    }
+
+    // Looking closer at the photos, beside the fitted steps above: 1 until the pixels at
+    // full size are on screen (the fitted picture stands in meanwhile), panning by key at
+    // 100 %, the loupe's first frame and its frames following the pointer, and stepping
+    // with the zoom locked at 100 %.
+    void lookCloser()
+    {
+        QWidget *target = keyTarget();
+        std::vector<double> toFullSize, pans, loupeFirst, loupeFollow;
+        for (int k = 0; k < 3; ++k) {
+            jumpTo(k);
+            toFullSize.push_back(timedPaint([&] { postKey(target, Qt::Key_1, "1"); }, [&] { return fullSizePainted(); }));
+            settle(200);
+            for (int p = 0; p < 10; ++p) {
+                const Qt::Key arrow = p < 5 ? Qt::Key_Right : Qt::Key_Down;
+                pans.push_back(timedPaint([&] { postKey(target, arrow, QString()); }, [] { return true; }));
+            }
+            postKey(target, Qt::Key_0, "0");
+            waitIdle();
+            // The loupe, from the fit, at the middle of the picture.
+            const QPointF middle = QRectF(m_probe.currentBox()->widget()->rect()).center();
+            loupeFirst.push_back(timedPaint([&] { postMouse(QEvent::MouseButtonPress, middle, Qt::MiddleButton, Qt::MiddleButton); },
+                                            [&] { return fullSizePainted(); }));
+            for (int m = 1; m <= 10; ++m) {
+                const QPointF to = middle + QPointF(8 * m, 4 * m);
+                loupeFollow.push_back(timedPaint([&] { postMouse(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton); },
+                                                 [] { return true; }));
+            }
+            postMouse(QEvent::MouseButtonRelease, middle, Qt::MiddleButton, Qt::NoButton);
+            waitIdle();
+        }
+        report("zoom_100_ms", median(toFullSize));
+        report("zoom_pan_frame_ms", median(pans));
+        report("zoom_pan_frame_worst_ms", *std::max_element(pans.begin(), pans.end()));
+        report("loupe_first_ms", median(loupeFirst));
+        report("loupe_follow_frame_ms", median(loupeFollow));
+        report("loupe_follow_frame_worst_ms", *std::max_element(loupeFollow.begin(), loupeFollow.end()));
+        lockedSteps(target);
+    }
+
+    // Locked at 100 %, the next key as soon as the next photo's pixels at full size show.
+    void lockedSteps(QWidget *target)
+    {
+        jumpTo(0);
+        timedPaint([&] { postKey(target, Qt::Key_1, "1"); }, [&] { return fullSizePainted(); });
+        postKey(target, Qt::Key_L, "l");
+        settle(100);
+        const int last = list().count() - 1;
+        const long long start = nowNs();
+        for (int i = 1; i <= last; ++i) {
+            const std::string want = fileAt(i);
+            timedPaint([&] { postKey(target, false); },
+                       [&] { return slotFile(view().state().NowPic) == want && fullSizePainted(); });
+        }
+        report("locked_steps_per_s", last / (msBetween(start, nowNs()) / 1000.0));
+        postKey(target, Qt::Key_L, "l");
+        postKey(target, Qt::Key_0, "0");
+        settle(100);
     }
 
     void jumpTo(int i)

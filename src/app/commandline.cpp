@@ -71,7 +71,12 @@ std::string helpText()
            "              default), or PNG, WebP, AVIF, HEIC, JPEG XL and TIFF as well (all);\n"
            "              wins over the line formats = ... in " + folder + texts::PreferencesFileName + "\n"
            "  --help      print this text and exit\n"
-           "  --version   print the version and exit\n";
+           "  --version   print the version and exit\n"
+           "\n"
+           "Looking closer: + and - (or Ctrl and the wheel) zoom at the pointer, 1, 2 and 3\n"
+           "show 100, 200 and 300 %, 0 the fit; the arrows and a drag move a zoomed picture;\n"
+           "the middle button held is a loupe; L locks the zoom across steps; R and Shift+R\n"
+           "turn the picture on screen.\n";
 }
 
 std::string versionText()

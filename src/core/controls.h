@@ -3,6 +3,7 @@
 #include "core/events.h"
 #include "core/picturesource.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,10 @@ public:
 class DecodeBox {
 public:
     virtual ~DecodeBox() = default;
-    // Reads the picture (BMP, JPEG, GIF, ICO); false when it cannot be read or decoded.
-    virtual bool load(const std::string &file) = 0;
+    // Reads the picture (BMP, JPEG, GIF, ICO), turned on screen by that many quarter
+    // turns clockwise on top of its own orientation; false when it cannot be read or decoded.
+    virtual bool load(const std::string &file, int quarterTurns) = 0;
+    bool load(const std::string &file) { return load(file, 0); }
     virtual double width() const = 0;   // pixel width x tppX
     virtual double height() const = 0;  // pixel height x tppY
     // What the last load read from the header; empty before a load, and after a
@@ -53,6 +56,18 @@ public:
     // Full names of the pictures likely wanted next, nearest first: they may be
     // decoded ahead. Changes nothing the box reports.
     virtual void readAhead(const std::vector<std::string> &files) { (void)files; }
+};
+
+// A picture shown at a scale of its own over the box: device pixels a picture pixel, and
+// where the picture's top-left corner lies from the box's, in device pixels. The box
+// says the percent for a moment whenever the scale changes, and the standing text
+// for as long as it is given.
+struct Zoom {
+    double scale = 1.0;
+    double left = 0.0;
+    double top = 0.0;
+    std::string percent;
+    std::string standing;
 };
 
 // A picture slot with a persistent surface: repainting, hiding, showing or
@@ -68,8 +83,16 @@ public:
     // The picture the decoding box last tried cannot be shown: the box, black, says which
     // and why (its source's fault) until it is drawn or cleared again.
     virtual void showFault(const DecodeBox &picture) { (void)picture; }
+    // The picture asked for last, in its upright (turned) pixels; 0 when there is none.
+    virtual int pictureWidth() const { return 0; }
+    virtual int pictureHeight() const { return 0; }
+    // Shows the picture at the zoom over the whole box, or at the box's own size again.
+    // Any drawing or clearing ends the zoom.
+    virtual void setZoom(const std::optional<Zoom> &zoom) { (void)zoom; }
+    virtual bool zoomed() const { return false; }
 
     MouseHandler onMouseDown;
+    MouseHandler onMouseUp;
     MouseHandler onMouseMove;
 };
 

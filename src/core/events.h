@@ -21,8 +21,11 @@ constexpr Modifiers operator|(Modifiers a, Modifiers b)
 }
 
 // The keys the program gives a meaning; every other key is Other and goes on to the
-// focused control.
-enum class Key { Other, Space, PageUp, PageDown, End, Home, Left, Up, Right, Down, Delete, Escape, F11, Q, Z };
+// focused control. A key of the keypad is the key it types (Plus, Minus, Digit0 ...).
+enum class Key {
+    Other, Space, PageUp, PageDown, End, Home, Left, Up, Right, Down, Delete, Escape, F11, Q, Z,
+    Plus, Equal, Minus, Digit0, Digit1, Digit2, Digit3, L, R,
+};
 
 struct MouseEvent {
     MouseButton button = MouseButton::None;   // of the press or release; None for a move

@@ -56,6 +56,7 @@ public:
     Handler onResize;          // after every change of the outer size
     Handler onClose;           // the user closed the window; never cancelled
     MouseHandler onMouseDown;  // over the form's own surface
+    MouseHandler onMouseUp;
     MouseHandler onMouseMove;
     WheelHandler onWheel;      // over the form's own surface
     KeyHandler onKeyDown;      // key preview: sees each key press before the focused control

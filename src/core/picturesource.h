@@ -32,6 +32,9 @@ struct PictureSource {
     int height = 0;
     PictureFormat format = PictureFormat::Bmp;
     unsigned orientation = 0;
+    // Quarter turns clockwise on screen, joined into the orientation and the size above;
+    // a picture turned so is the user's view of it, not the file's.
+    int quarterTurns = 0;
     int imageIndex = 0;   // which image of an icon file
     // Memory its decode holds at most beside the picture it makes, in bytes: the
     // stored picture as the toolkit reads it whole, or a progressive JPEG's coefficients.

@@ -59,6 +59,8 @@ inline constexpr const char *CommandName = "pitorika";
 // The decoding helper's program, beside the program's own.
 inline constexpr const char *DecodeHelperName = "pitorika-decode";
 inline constexpr const char *NoGraphicFiles = "There are no Graphic Files";
+// The zoom's label: the scale ("141 %"), and while the zoom is locked, this after it.
+inline constexpr const char *ZoomLocked = "locked";
 inline constexpr const char *Exit = "Exit";
 // Notices of the trash: what the Delete key and its undo could not do.
 inline constexpr const char *NotMovedNoTrash = "Not moved to the trash: no trash can be used for this folder";

@@ -60,6 +60,8 @@ public:
 
     // Folder part + separator + name, as the loaders open it.
     std::string fullName(const std::string &name) const;
+    // Where pictures are placed, in twips.
+    Viewport viewport() const { return m_policy.viewport(); }
 
 private:
     // A step or a redisplay that arrives while one is running is queued, not nested.

@@ -23,7 +23,9 @@ void Engine::load(Loader loader, const std::string &name)
                                  : loader == Loader::Prev ? m_state.PrevPic
                                                           : m_state.NextPic;
     const Viewport view = m_policy.viewport();
-    const bool decoded = m_c.Picture2->load(fullName(name));
+    const std::string file = fullName(name);
+    const auto turned = m_shared.quarterTurns.find(file);
+    const bool decoded = m_c.Picture2->load(file, turned == m_shared.quarterTurns.end() ? 0 : turned->second);
 
     // A picture that cannot be shown leaves its slot black over the whole view, saying
     // why, so stepping goes on as for any other picture.

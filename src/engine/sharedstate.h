@@ -3,6 +3,7 @@
 #include "core/codes.h"
 #include "core/constants.h"
 
+#include <map>
 #include <string>
 
 namespace engine {
@@ -16,6 +17,8 @@ struct SharedState {
     bool Form3IsLoaded = false;
     int ScrollSpeed = core::ScrollSpeed;   // twips per arrow key in mode C
     std::string EXE_NAME;     // product name, head of the windowed caption
+    // Quarter turns clockwise on screen, by full file name, until the program ends.
+    std::map<std::string, int> quarterTurns;
 };
 
 } // namespace engine

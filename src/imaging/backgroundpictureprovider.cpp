@@ -145,7 +145,7 @@ PictureSource BackgroundPictureProvider::source(const std::string &file)
 // file's state then: the picture is known by that, with no further look at the file.
 void BackgroundPictureProvider::request(PictureRequest r)
 {
-    const PictureKey key{r.source.file, pixelSize(r.size), r.source.stamp};
+    const PictureKey key{r.source.file, pixelSize(r.size), r.source.stamp, r.source.orientation};
     if (!m_workers.canRun()) {
         r.deliver(decode(*newTask(key, r.source)));
         return;
@@ -200,7 +200,7 @@ void BackgroundPictureProvider::readAhead(ReadAheadContext context, const std::v
         const std::optional<PixelSize> size = m_schedule.aheadSize(context, pixelSize(pictureSize(source)));
         if (!size)
             continue;   // no picture of this shape shown yet: its size is not known
-        const PictureKey key{file, *size, source.stamp};
+        const PictureKey key{file, *size, source.stamp, source.orientation};
         named.push_back({key, pictureBytes(source, qSize(*size)), decodeNeed(source, qSize(*size)), rank,
                          m_cache.contains(key)});
         sources[key] = source;

@@ -15,6 +15,7 @@ struct PictureKey {
     std::string file;
     PixelSize size;
     core::FileStamp stamp;
+    unsigned orientation = 0;   // as the picture is turned upright and on screen
 
     auto operator<=>(const PictureKey &) const = default;
 };

@@ -21,6 +21,15 @@ core::Key toKey(int key)
     case Qt::Key_F11: return core::Key::F11;
     case Qt::Key_Q: return core::Key::Q;
     case Qt::Key_Z: return core::Key::Z;
+    case Qt::Key_Plus: return core::Key::Plus;
+    case Qt::Key_Equal: return core::Key::Equal;
+    case Qt::Key_Minus: return core::Key::Minus;
+    case Qt::Key_0: return core::Key::Digit0;
+    case Qt::Key_1: return core::Key::Digit1;
+    case Qt::Key_2: return core::Key::Digit2;
+    case Qt::Key_3: return core::Key::Digit3;
+    case Qt::Key_L: return core::Key::L;
+    case Qt::Key_R: return core::Key::R;
     default: return core::Key::Other;
     }
 }

@@ -1,5 +1,7 @@
 #include "qt/qtdecodebox.h"
 
+#include "core/quarterturn.h"
+
 namespace qt {
 
 QtDecodeBox::QtDecodeBox(const core::ScreenMetrics &screen)
@@ -7,9 +9,17 @@ QtDecodeBox::QtDecodeBox(const core::ScreenMetrics &screen)
 {
 }
 
-bool QtDecodeBox::load(const std::string &file)
+bool QtDecodeBox::load(const std::string &file, int quarterTurns)
 {
     m_source = m_provider->source(file);
+    if (!m_source.isNull() && core::wholeTurns(quarterTurns) != 0) {
+        // The turn joins the orientation: every size asked for and decoded is the turned one.
+        m_source.orientation = core::turnedOrientation(m_source.orientation, quarterTurns);
+        m_source.quarterTurns = core::wholeTurns(quarterTurns);
+        const core::TurnedSize size = core::turnedSize(m_source.width, m_source.height, quarterTurns);
+        m_source.width = size.width;
+        m_source.height = size.height;
+    }
     return !m_source.isNull();
 }
 

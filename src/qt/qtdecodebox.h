@@ -17,7 +17,8 @@ public:
 
     // False when the file cannot be read or is not a picture of one of the
     // formats within the pixel budget; the box is then empty (size 0).
-    bool load(const std::string &file) override;
+    using core::DecodeBox::load;
+    bool load(const std::string &file, int quarterTurns) override;
     double width() const override;
     double height() const override;
     const imaging::PictureSource &source() const override { return m_source; }

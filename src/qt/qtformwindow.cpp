@@ -117,7 +117,7 @@ QtFormWindow::QtFormWindow(core::Environment &env, core::WindowStyle style,
 
     w->setMouseTracking(true);
     w->setAcceptDrops(true);
-    w->installEventFilter(new ControlEvents(w, m_screen, &onDrop, &onMouseDown, nullptr, &onMouseMove, &onWheel));
+    w->installEventFilter(new ControlEvents(w, m_screen, &onDrop, &onMouseDown, &onMouseUp, &onMouseMove, &onWheel));
     new KeyPreview(w, onKeyDown);
 
     m_reportedOuter = w->frameGeometry().size();

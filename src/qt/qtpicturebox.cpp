@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 #include <QTransform>
 #include <QWidget>
 
@@ -98,6 +99,44 @@ public:
         update();
     }
 
+    // The kept picture, whatever its size, drawn over this rectangle from the slot's corner
+    // (in place of its own place); each pixel of a picture of pictureSize a sharp square
+    // at 100 % and above. Null: at its own place again.
+    void setZoom(const std::optional<QRectF> &drawn, QSize pictureSize = QSize())
+    {
+        m_zoomed = drawn;
+        m_pictureSize = pictureSize;
+        if (!drawn)
+            setLabel(QString(), QString());
+        update();
+    }
+
+    // Said at the bottom left: the moment text for ZoomLabelMs, the standing one as long
+    // as it is given.
+    void setLabel(const QString &moment, const QString &standing)
+    {
+        if (!moment.isEmpty()) {
+            const unsigned shown = ++m_labelShown;
+            QTimer::singleShot(core::ZoomLabelMs, this, [this, shown] {
+                if (shown == m_labelShown) {
+                    m_labelMoment.clear();
+                    update();
+                }
+            });
+            m_labelMoment = moment;
+        }
+        if (moment.isEmpty() && standing.isEmpty())
+            m_labelMoment.clear();
+        m_labelStanding = standing;
+        update();
+    }
+    QString label() const
+    {
+        if (m_labelMoment.isEmpty() || m_labelStanding.isEmpty())
+            return m_labelMoment + m_labelStanding;
+        return m_labelMoment + ' ' + m_labelStanding;
+    }
+
     bool painted() const { return !m_image.isNull() && m_role != Role::Parked; }
     QString notice() const { return m_notice; }
     Role role() const { return m_role; }
@@ -119,24 +158,42 @@ protected:
         const QTransform toSlot = fromSlot.inverted();
         painter.setWorldTransform(fromSlot);
 
-        const QRect picture = painted() ? m_drawn : QRect();
+        const QRectF picture = !painted() ? QRectF() : m_zoomed ? *m_zoomed : QRectF(m_drawn);
+        // At full size and 100 % or more each picture pixel is a square of device pixels.
+        const bool sharp = m_zoomed && m_image.size() == m_pictureSize && picture.width() >= m_image.width();
         for (const QRect &exposed : event->region()) {
             const QRect area = toSlot.mapRect(QRectF(exposed)).toAlignedRect();
-            for (const QRect &black : QRegion(area).subtracted(QRegion(picture)))
+            const QRect covered = picture.toAlignedRect().intersected(area);
+            const QRect inside = QRectF(picture).intersected(QRectF(area)).toRect();
+            for (const QRect &black : QRegion(area).subtracted(QRegion(inside)))
                 painter.fillRect(black, Qt::black);
-            const QRect part = area.intersected(picture);
-            if (part.isEmpty())
+            if (covered.isEmpty())
                 continue;
-            if (m_image.size() == picture.size()) {
-                painter.drawImage(part.topLeft(), m_image, part.translated(-picture.topLeft()));
+            if (!m_zoomed && m_image.size() == m_drawn.size()) {
+                painter.drawImage(covered.topLeft(), m_image, covered.translated(-m_drawn.topLeft()));
+            } else if (sharp) {
+                drawSharp(painter, covered, picture);
             } else {
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                const double kx = double(m_image.width()) / picture.width();
-                const double ky = double(m_image.height()) / picture.height();
-                const QRect from = part.translated(-picture.topLeft());
-                painter.drawImage(QRectF(part), m_image,
+                const double kx = m_image.width() / picture.width();
+                const double ky = m_image.height() / picture.height();
+                const QRectF part = QRectF(covered).intersected(picture);
+                const QRectF from = part.translated(-picture.topLeft());
+                painter.drawImage(part, m_image,
                                   QRectF(from.x() * kx, from.y() * ky, from.width() * kx, from.height() * ky));
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
             }
+        }
+        const QString said = label();
+        if (!said.isEmpty()) {
+            painter.resetTransform();
+            painter.setFont(panelFont(core::NoticePoints));
+            const QRect box = painter.fontMetrics().boundingRect(said).adjusted(-LabelMargin, -LabelMargin,
+                                                                                LabelMargin, LabelMargin);
+            const QRect place(QPoint(LabelMargin, height() - LabelMargin - box.height()), box.size());
+            painter.fillRect(place, Qt::black);
+            painter.setPen(palette().color(QPalette::HighlightedText));
+            painter.drawText(place, Qt::AlignCenter, said);
         }
         if (!m_notice.isEmpty()) {
             painter.resetTransform();
@@ -149,7 +206,33 @@ protected:
     }
 
 private:
+    // The picture pixels that cover the part, each drawn as a whole square from the
+    // picture's corner, so that no square is cut into unequal ones.
+    void drawSharp(QPainter &painter, const QRect &part, const QRectF &picture)
+    {
+        const double s = picture.width() / m_image.width();
+        const int x0 = std::max(0, int(std::floor((part.left() - picture.left()) / s)));
+        const int y0 = std::max(0, int(std::floor((part.top() - picture.top()) / s)));
+        const int x1 = std::min(m_image.width(), int(std::ceil((part.right() + 1 - picture.left()) / s)));
+        const int y1 = std::min(m_image.height(), int(std::ceil((part.bottom() + 1 - picture.top()) / s)));
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        painter.save();
+        painter.setClipRect(part);
+        painter.drawImage(QRectF(picture.left() + x0 * s, picture.top() + y0 * s, (x1 - x0) * s, (y1 - y0) * s),
+                          m_image, QRect(x0, y0, x1 - x0, y1 - y0));
+        painter.restore();
+    }
+
+    // Device pixels around the zoom's label and between it and the view's corner.
+    static constexpr int LabelMargin = 6;
+
     QImage m_image;
+    std::optional<QRectF> m_zoomed;   // the picture's place while zoomed
+    QSize m_pictureSize;              // its full size then
+    QString m_labelMoment;
+    QString m_labelStanding;
+    unsigned m_labelShown = 0;        // a newer moment text outlasts the older one's timer
     Role m_role = Role::Shown;
     QSize m_displaySize;   // device pixels from the slot's corner
     QRect m_drawn;         // where the picture goes within them
@@ -164,7 +247,7 @@ QtPictureBox::QtPictureBox(QWidget *parent, const core::ScreenMetrics &screen)
       m_provider(&imaging::directPictureProvider())
 {
     applyGeometry();
-    watch(&onMouseDown, nullptr, &onMouseMove);
+    watch(&onMouseDown, &onMouseUp, &onMouseMove);
     m_surface->onPainted = [this] { m_provider->painted(); };
 }
 
@@ -204,6 +287,7 @@ void QtPictureBox::setProvider(imaging::PictureProvider *provider, imaging::Read
 
 void QtPictureBox::clear()
 {
+    endZoom();
     ++m_request;
     m_shownFile.clear();
     m_wantedFile.clear();
@@ -225,6 +309,8 @@ void QtPictureBox::setPicture(const core::DecodeBox &picture)
 void QtPictureBox::requestPicture(const imaging::PictureSource &source, QSize displaySize)
 {
     clear();
+    m_source = source;
+    m_askedSize = displaySize;
     if (source.isNull() || displaySize.isEmpty()) {
         showNothing();
         return;
@@ -302,6 +388,7 @@ void QtPictureBox::showFault(const core::DecodeBox &picture)
 void QtPictureBox::showFault(const std::string &file, core::PictureFault fault)
 {
     clear();
+    m_source = imaging::PictureSource();
     // The file stays the one on show: it can still go to the trash.
     m_shownFile = file;
     m_shownSize = QSize();
@@ -330,7 +417,9 @@ void QtPictureBox::showDecoded(const imaging::DecodedPicture &decoded, const std
 
 void QtPictureBox::keepForNextStart()
 {
-    if (!m_shownFile.empty())
+    // Zoomed, the box holds the picture at another size than the fit; turned, the next
+    // start would not know the turn: it shows the picture as the file has it.
+    if (!m_shownFile.empty() && !m_zoom && m_source.quarterTurns == 0)
         m_provider->keepForNextStart(m_shownFile, m_shownSize);
 }
 
@@ -362,6 +451,64 @@ QSize QtPictureBox::keptSize(QSize displaySize, QSize pictureSize) const
         kept = QSize(std::max(1, int(kept.width() * s)), std::max(1, int(kept.height() * s)));
     }
     return kept;
+}
+
+void QtPictureBox::setZoom(const std::optional<core::Zoom> &zoom)
+{
+    if (!zoom) {
+        if (m_zoom)
+            requestPicture(m_source, m_askedSize);   // ends the zoom; the full-size picture stands in
+        return;
+    }
+    if (m_source.isNull())
+        return;
+    const bool rescaled = !m_zoom || m_zoom->scale != zoom->scale;
+    m_zoom = zoom;
+    // On whole device pixels, so that the squares of 100 % and more fall on them.
+    const QRectF drawn(std::round(zoom->left), std::round(zoom->top), m_source.width * zoom->scale,
+                       m_source.height * zoom->scale);
+    m_surface->setZoom(drawn, imaging::pictureSize(m_source));
+    m_surface->setLabel(rescaled ? QString::fromStdString(zoom->percent) : QString(),
+                        QString::fromStdString(zoom->standing));
+    const QSize wanted = zoomedPictureSize(zoom->scale);
+    if (wanted == m_zoomSize)
+        return;
+    m_zoomSize = wanted;
+    ++m_request;
+    m_waiting.reset();
+    if (m_inFlight && m_inFlight->file == m_source.file) {
+        m_waiting = Waiting{m_source, wanted, wanted, m_request};
+        return;
+    }
+    submit(m_source, wanted, wanted, m_request);
+}
+
+// At 100 % and above the picture at full size; below, at the zoomed size as long as that
+// fits the surface's budget, and at full size, scaled as it paints, beyond it.
+QSize QtPictureBox::zoomedPictureSize(double scale) const
+{
+    const QSize full = imaging::pictureSize(m_source);
+    if (scale >= 1.0)
+        return full;
+    const QSize zoomed(std::max(1, int(std::lround(full.width() * scale))),
+                       std::max(1, int(std::lround(full.height() * scale))));
+    if ((long long)zoomed.width() * zoomed.height() > surfaceBudget())
+        return full;
+    return zoomed;
+}
+
+void QtPictureBox::endZoom()
+{
+    if (!m_zoom)
+        return;
+    m_zoom.reset();
+    m_zoomSize = QSize();
+    m_surface->setZoom(std::nullopt);
+}
+
+QString QtPictureBox::zoomLabel() const
+{
+    return m_surface->label();
 }
 
 QImage QtPictureBox::surfaceImage() const

@@ -56,6 +56,13 @@ public:
     void showFault(const core::DecodeBox &picture) override;
     QString notice() const;   // what the box says in place of a picture; "" when none
     void keepForNextStart() override;
+    int pictureWidth() const override { return m_source.isNull() ? 0 : m_source.width; }
+    int pictureHeight() const override { return m_source.isNull() ? 0 : m_source.height; }
+    // Zoomed, the picture is asked for at full size (at its zoomed size below 100 %), and
+    // what the box holds meanwhile is drawn over the zoomed place.
+    void setZoom(const std::optional<core::Zoom> &zoom) override;
+    bool zoomed() const override { return m_zoom.has_value(); }
+    QString zoomLabel() const;   // what the zoom's label says now; "" when hidden
 
     // nullptr goes back to decoding on the spot. The context names the view
     // the box belongs to, the one its decoding box reads ahead for.
@@ -93,11 +100,17 @@ private:
     void showFault(const std::string &file, core::PictureFault fault);
     void showNothing();
     QSize keptSize(QSize displaySize, QSize pictureSize) const;
+    QSize zoomedPictureSize(double scale) const;
+    void endZoom();
 
     PictureSurface *m_surface;
     QPointer<QWidget> m_guard;
     imaging::PictureProvider *m_provider;
     imaging::ReadAheadContext m_context;
+    imaging::PictureSource m_source;                  // of the picture last asked for
+    QSize m_askedSize;                                // the display size it was asked for at
+    std::optional<core::Zoom> m_zoom;
+    QSize m_zoomSize;                                 // the size asked for while zoomed
     std::string m_shownFile;
     QSize m_shownSize;                                // the size it was asked for and decoded at
     std::string m_surfaceFile;                        // of the picture the surface holds, shown or not

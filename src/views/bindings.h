@@ -25,6 +25,21 @@ enum class Command {
     SwitchView,
     LeaveFullScreen,
     Exit,        // as the Exit button
+    ZoomIn,      // at the pointer over the view, else at its centre
+    ZoomOut,
+    Zoom100,     // one picture pixel a device pixel
+    Zoom200,
+    Zoom300,
+    ZoomFit,     // back to the display mode's fit
+    PanLeft,     // the zoomed picture, by the scroll speed
+    PanUp,
+    PanRight,
+    PanDown,
+    Grab,        // a left press on the zoomed picture: a drag pans it, a click steps
+    Loupe,       // 100 % around the pointer while the middle button is held
+    Lock,        // the zoom and the place kept across steps, or no longer
+    TurnClockwise,
+    TurnCounterClockwise,
 };
 
 // One notch of the wheel.
@@ -34,12 +49,12 @@ enum class WheelTurn { TowardsUser, AwayFromUser };
 // the wheel there.
 using Trigger = std::variant<core::Key, core::MouseButton, WheelTurn>;
 
-// Where an input arrives. A further state of the view that changes what its keys do
-// (a zoomed picture) joins here, with a When that asks for it.
+// Where an input arrives.
 struct Context {
     engine::ViewKind view = engine::ViewKind::Windowed;
     core::DisplayMode mode = core::DisplayMode::B;
     bool panelHasKeyboard = false;   // the image list, the folder list or the drive selector
+    bool zoomed = false;             // the picture on screen is shown at another scale than the fit
 };
 
 // The context a binding asks for.
@@ -48,6 +63,7 @@ enum class When {
     ModeC,
     PanelLacksKeyboard,   // a panel control with the keyboard keeps its own keys
     FullScreen,
+    Zoomed,
 };
 
 struct Binding {

@@ -14,7 +14,7 @@ bool View::panelControlHasFocus() const
 bool View::take(const Trigger &trigger, core::Modifiers modifiers, bool repeat)
 {
     m_notice->setVisible(false);   // a notice stands until the next input
-    const Context context{m_kind, m_shared.HyouziMode, panelControlHasFocus()};
+    const Context context{m_kind, m_shared.HyouziMode, panelControlHasFocus(), zoomed()};
     const Binding *binding = bindingFor(trigger, modifiers, context);
     if (!binding)
         return false;
@@ -32,6 +32,13 @@ void View::wheel(const core::WheelEvent &turn)
 
 void View::run(Command command)
 {
+    if (runZoom(command))
+        return;
+    // Any other command shows the picture at its fit again; a locked zoom goes on on the
+    // picture shown afterwards.
+    m_drag.reset();
+    m_loupe.reset();
+    endZoom();
     switch (command) {
     case Command::StepForward: m_engine->StepList(core::StepForward); break;
     case Command::StepBack: m_engine->StepList(core::StepBack); break;
@@ -55,8 +62,10 @@ void View::run(Command command)
                                                                  : core::FormId::FullScreen);
         break;
     case Command::LeaveFullScreen: m_host.switchView(core::FormId::Windowed); break;
-    case Command::Exit: m_host.exitProgram(); break;   // the settings are written first
+    case Command::Exit: m_host.exitProgram(); return;   // the settings are written first
+    default: break;   // the zoom's, above
     }
+    carryLockedZoom();
 }
 
 } // namespace views

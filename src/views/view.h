@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "engine/zoom.h"
 #include "views/bindings.h"
 #include "views/constants.h"
 #include "core/environment.h"
@@ -9,6 +10,7 @@
 #include "views/layout.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -111,8 +113,62 @@ private:
     void putBack();
     void tell(const char *notice);
 
+    // The zoom (zooming.cpp): commands that show the picture on screen at another scale,
+    // move it, turn it or lock its zoom; false for any other command.
+    bool runZoom(Command command);
+    bool zoomed() const;
+    // The picture on screen zoomed from its fit: its slot then covers the view, its
+    // place kept to be given back. False when the slot shows no picture.
+    bool beginZoom();
+    void showZoom(const engine::ZoomPlace &place);
+    // The slot back at its place and fit; the locked zoom to carry to the next picture.
+    void endZoom();
+    void zoomTo(double scale, engine::Point at);
+    void turn(int quarterTurns);
+    // The view's input beside the binding table: where the pointer is, and the drag and
+    // the loupe that its moves and releases carry on.
+    void pointerAt(const core::MouseEvent &e, const core::Control *box);
+    void pointerMoved(const core::MouseEvent &e, const core::Control *box);
+    void buttonReleased(const core::MouseEvent &e, const core::Control *box);
+    engine::Extent viewExtent() const;   // device pixels
+    engine::Point viewCentre() const;
+    engine::Point pointerOrCentre() const;
+    // A command that may show another picture ran: a locked zoom goes on on it.
+    void carryLockedZoom();
+    void endLoupe();
+
+    struct SlotPlace {
+        double left = 0, top = 0, width = 0, height = 0;   // twips
+    };
+    struct Zooming {
+        core::PictureBox *box = nullptr;   // the slot shown zoomed; none: each picture at its fit
+        SlotPlace slot;                    // where the display mode placed it
+        engine::Extent picture;            // its pixels, upright and turned
+        double fit = 1.0;
+        engine::ZoomPlace place;
+    };
+    struct Lock {
+        double scale = 1.0;
+        engine::Point fraction{0.5, 0.5};   // the picture point at the view's centre
+    };
+    struct Drag {
+        engine::Point from;         // device pixels of the view, at the press
+        engine::ZoomPlace place;    // the picture's place then
+        bool moved = false;         // further than DragSlop: no click
+    };
+    struct Loupe {
+        engine::ZoomPlace base;     // the view under the loupe, to come back to
+        bool wasZoomed = false;
+        double scale = 1.0;
+    };
+
     bool m_pointing = false;   // the load is pointing the controls: changes start no scan
     core::Label *m_notice = nullptr;
+    Zooming m_zoom;
+    std::optional<Lock> m_lock;              // while locked: the zoom a step carries on
+    std::optional<engine::Point> m_pointer;  // device pixels of the view, from the last move
+    std::optional<Drag> m_drag;
+    std::optional<Loupe> m_loupe;
 };
 
 } // namespace views

@@ -96,8 +96,15 @@ void View::wireInput()
     wireSlot(m_c.Picture1);
     wireSlot(m_c.Picture3);
     wireSlot(m_c.Picture4);
-    form.onMouseDown = [this](const core::MouseEvent &e) { take(e.button, e.modifiers); };
-    form.onMouseMove = [this](const core::MouseEvent &e) { ShowPanels(roundEven(e.x)); };
+    form.onMouseDown = [this](const core::MouseEvent &e) {
+        pointerAt(e, nullptr);
+        take(e.button, e.modifiers);
+    };
+    form.onMouseUp = [this](const core::MouseEvent &e) { buttonReleased(e, nullptr); };
+    form.onMouseMove = [this](const core::MouseEvent &e) {
+        pointerMoved(e, nullptr);
+        ShowPanels(roundEven(e.x));
+    };
     form.onWheel = [this](const core::WheelEvent &turn) { wheel(turn); };
     form.onKeyDown = [this](const core::KeyEvent &key) { return take(key.key, key.modifiers, key.repeat); };
     form.onClose = [this] { m_host.exitProgram(); };
@@ -124,10 +131,15 @@ void View::wirePanelControls()
 
 void View::wireSlot(core::PictureBox *box)
 {
-    box->onMouseDown = [this](const core::MouseEvent &e) { take(e.button, e.modifiers); };
+    box->onMouseDown = [this, box](const core::MouseEvent &e) {
+        pointerAt(e, box);
+        take(e.button, e.modifiers);
+    };
+    box->onMouseUp = [this, box](const core::MouseEvent &e) { buttonReleased(e, box); };
     box->onWheel = [this](const core::WheelEvent &turn) { wheel(turn); };
     // The box reports its own coordinates; the zones are the form's.
     box->onMouseMove = [this, box](const core::MouseEvent &e) {
+        pointerMoved(e, box);
         ShowPanels(roundEven(e.x + box->left()));
     };
 }

@@ -160,3 +160,14 @@ grab_device() { grim -t ppm - | convert ppm:- -crop "$3x$4+$1+$2" +repage -depth
 set_scale() { swaymsg output HEADLESS-1 scale "$1" > /dev/null; }
 
 key_hold() { wtype -P "$1" -s "$(awk -v s="$2" 'BEGIN { print int(s * 1000) }')" -p "$1"; }
+
+# ctrl_wheel BUTTON NOTCHES: notches of the wheel with Ctrl held, 4 away from the user, 5
+# towards; Ctrl is held by a keyboard of its own, with a second's margin on either side
+# for a busy machine, while the pointer turns the wheel
+ctrl_wheel() {
+  local holder n
+  wtype -M ctrl -s 3000 -m ctrl & holder=$!
+  sleep 1
+  for n in $(seq "$2"); do mouse_click "$1"; done
+  wait "$holder"
+}

@@ -73,3 +73,6 @@ grab_device() { grab "$@"; }
 
 # key_hold KEY SECONDS: a key held down that long, repeating as the keyboard repeats
 key_hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+
+# ctrl_wheel BUTTON NOTCHES: notches of the wheel with Ctrl held, 4 away from the user, 5 towards
+ctrl_wheel() { xdotool keydown ctrl click --repeat "$2" "$1" keyup ctrl; }

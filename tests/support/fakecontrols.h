@@ -4,6 +4,7 @@
 // driven and inspected without widgets.
 
 #include "core/controls.h"
+#include "core/quarterturn.h"
 
 #include <algorithm>
 #include <functional>
@@ -41,7 +42,8 @@ protected:
 class FakeDecodeBox : public core::DecodeBox {
 public:
     explicit FakeDecodeBox(double tppX = 15, double tppY = 15) : m_tppX(tppX), m_tppY(tppY) {}
-    bool load(const std::string &file) override
+    using core::DecodeBox::load;
+    bool load(const std::string &file, int quarterTurns) override
     {
         ++loads;
         lastFile = file;
@@ -50,12 +52,16 @@ public:
         auto it = sizes.find(file);
         if (it == sizes.end())
             return false;
-        m_w = it->second.first * m_tppX;
-        m_h = it->second.second * m_tppY;
+        const core::TurnedSize turned = core::turnedSize(it->second.first, it->second.second, quarterTurns);
+        pixels = turned;
+        m_w = turned.width * m_tppX;
+        m_h = turned.height * m_tppY;
         return true;
     }
     double width() const override { return m_w; }
     double height() const override { return m_h; }
+
+    core::TurnedSize pixels;   // of the last picture loaded, turned
 
     std::map<std::string, std::pair<int, int>> sizes;   // full file name -> pixels
     std::string lastFile;
@@ -68,7 +74,13 @@ private:
 
 class FakePictureBox : public FakeControl<core::PictureBox> {
 public:
-    void clear() override { m_file.clear(); ++clears; }
+    void clear() override
+    {
+        m_file.clear();
+        m_picture = {};
+        zoom.reset();
+        ++clears;
+    }
     void drawStretched(const core::DecodeBox &box) override { take(box); natural = false; }
     void setPicture(const core::DecodeBox &box) override { take(box); natural = true; }
     void showFault(const core::DecodeBox &box) override
@@ -76,7 +88,12 @@ public:
         faultFile = static_cast<const FakeDecodeBox &>(box).lastFile;
     }
     std::string shownFile() const override { return m_file; }
+    int pictureWidth() const override { return m_picture.width; }
+    int pictureHeight() const override { return m_picture.height; }
+    void setZoom(const std::optional<core::Zoom> &z) override { zoom = z; }
+    bool zoomed() const override { return zoom.has_value(); }
 
+    std::optional<core::Zoom> zoom;
     int clears = 0;
     bool natural = false;
     std::string faultFile;   // the picture it last said cannot be shown
@@ -84,9 +101,13 @@ public:
 private:
     void take(const core::DecodeBox &box)
     {
-        m_file = static_cast<const FakeDecodeBox &>(box).lastFile;
+        const auto &decoded = static_cast<const FakeDecodeBox &>(box);
+        m_file = decoded.lastFile;
+        m_picture = decoded.pixels;
+        zoom.reset();
     }
     std::string m_file;
+    core::TurnedSize m_picture;
 };
 
 // Shows the names it is given and highlights what it is told to; the user's moves

@@ -82,6 +82,9 @@ TEST(CommandLineTexts, HelpBeginsWithTheUsageLineAndNamesEveryOption)
     EXPECT_EQ(app::usageLine(), "usage: pitorika [--desktop] [--formats=classic|all] [PATH]");
     for (const char *option : {"--desktop", "--formats=classic|all", "--help", "--version", "PATH"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+    for (const char *zoomKey : {"+ and -", "Ctrl and the wheel", "1, 2 and 3", "0 the fit", "middle button", "L locks",
+                                "R and Shift+R"})
+        EXPECT_NE(help.find(zoomKey), std::string::npos) << zoomKey;
     EXPECT_TRUE(std::regex_match(app::versionText(), std::regex(R"(pitorika \d+\.\d+\.\d+)")))
         << app::versionText();
 }

@@ -26,6 +26,9 @@ constexpr Context windowedB{ViewKind::Windowed, core::DisplayMode::B, false};
 constexpr Context fullScreenB{ViewKind::FullScreen, core::DisplayMode::B, false};
 constexpr Context listHasKeysB{ViewKind::Windowed, core::DisplayMode::B, true};
 constexpr Context listHasKeysC{ViewKind::FullScreen, core::DisplayMode::C, true};
+constexpr Context fullScreenC{ViewKind::FullScreen, core::DisplayMode::C, false};
+constexpr Context zoomedA{ViewKind::Windowed, core::DisplayMode::A, false, true};
+constexpr Context zoomedListHasKeysC{ViewKind::FullScreen, core::DisplayMode::C, true, true};
 
 struct LookupRow {
     const char *name;
@@ -56,8 +59,24 @@ const LookupRow lookupRows[] = {
     {"EscapeGoesOnInTheWindow", Key::Escape, None, windowedB, std::nullopt},
     {"OtherKeyGoesOn", Key::Other, None, windowedB, std::nullopt},
     {"CtrlRightButtonBack", MouseButton::Right, Ctrl, listHasKeysB, Command::StepBack},
-    {"MiddleButtonNothing", MouseButton::Middle, None, windowedB, std::nullopt},
     {"ShiftWheelTowardsForward", WheelTurn::TowardsUser, Shift, fullScreenB, Command::StepForward},
+    // The zoom's inputs, and what stays as it was while nothing is zoomed.
+    {"ShiftPlusZoomsIn", Key::Plus, Shift, windowedB, Command::ZoomIn},
+    {"EqualZoomsIn", Key::Equal, None, fullScreenB, Command::ZoomIn},
+    {"PlusGoesToTheList", Key::Plus, None, listHasKeysB, std::nullopt},
+    {"OneGoesToTheList", Key::Digit1, None, listHasKeysC, std::nullopt},
+    {"CtrlOneGoesOn", Key::Digit1, Ctrl, windowedB, std::nullopt},
+    {"ZeroFits", Key::Digit0, None, zoomedA, Command::ZoomFit},
+    {"ShiftRTurnsBack", Key::R, Shift, windowedB, Command::TurnCounterClockwise},
+    {"CtrlWheelAwayZoomsIn", WheelTurn::AwayFromUser, Ctrl, windowedB, Command::ZoomIn},
+    {"CtrlWheelTowardsZoomsOut", WheelTurn::TowardsUser, Ctrl, zoomedA, Command::ZoomOut},
+    {"CtrlShiftWheelSteps", WheelTurn::TowardsUser, Ctrl | Shift, windowedB, Command::StepForward},
+    {"MiddleButtonLoupe", MouseButton::Middle, None, windowedB, Command::Loupe},
+    {"ArrowPansZoomedInModeA", Key::Left, None, zoomedA, Command::PanLeft},
+    {"ArrowPansZoomedOverAList", Key::Down, None, zoomedListHasKeysC, Command::PanDown},
+    {"ArrowScrollsInModeCUnzoomed", Key::Down, None, fullScreenC, Command::ScrollDown},
+    {"LeftButtonGrabsZoomed", MouseButton::Left, None, zoomedA, Command::Grab},
+    {"LeftButtonStepsUnzoomed", MouseButton::Left, None, fullScreenC, Command::StepForward},
 };
 
 class Lookup : public ::testing::TestWithParam<LookupRow> {};
@@ -111,6 +130,15 @@ std::string inputName(const Trigger &trigger)
     case Key::F11: return "F11";
     case Key::Q: return "Q";
     case Key::Z: return "Z";
+    case Key::Plus: return "+ (keypad too)";
+    case Key::Equal: return "=";
+    case Key::Minus: return "- (keypad too)";
+    case Key::Digit0: return "0 (keypad too)";
+    case Key::Digit1: return "1 (keypad too)";
+    case Key::Digit2: return "2";
+    case Key::Digit3: return "3";
+    case Key::L: return "L";
+    case Key::R: return "R";
     case Key::Other: break;
     }
     return "?";
@@ -137,6 +165,7 @@ std::string whenName(When when)
     case When::ModeC: return "in display mode C";
     case When::PanelLacksKeyboard: return "no list has the keyboard";
     case When::FullScreen: return "in the full-screen view";
+    case When::Zoomed: return "zoomed";
     }
     return "?";
 }
@@ -160,6 +189,24 @@ std::string commandName(Command command)
     case Command::SwitchView: return "switch between the window and the full-screen view";
     case Command::LeaveFullScreen: return "leave the full-screen view for the window";
     case Command::Exit: return "save the settings and quit, as the \"Exit\" button does";
+    case Command::ZoomIn:
+        return "zoom in by a factor of the square root of 2, up to 1600 %, keeping the picture point under the "
+               "pointer (the view's centre when the pointer is not over it)";
+    case Command::ZoomOut: return "zoom out the same way, down to the fit (100 % for a picture smaller than the view)";
+    case Command::Zoom100: return "100 %: one picture pixel a device pixel";
+    case Command::Zoom200: return "200 %";
+    case Command::Zoom300: return "300 %";
+    case Command::ZoomFit: return "back to the display mode's fit";
+    case Command::PanLeft: return "move the picture to show more of its left part";
+    case Command::PanUp: return "move the picture to show more of its top";
+    case Command::PanRight: return "move the picture to show more of its right part";
+    case Command::PanDown: return "move the picture to show more of its bottom";
+    case Command::Grab:
+        return "a drag moves the picture; a click that moves less than a few device pixels steps to the next picture";
+    case Command::Loupe: return "while held: 100 % around the pointer (twice the zoom when at 100 % or more)";
+    case Command::Lock: return "lock the zoom: a step keeps the scale and the place; again unlocks";
+    case Command::TurnClockwise: return "turn the picture on screen a quarter clockwise, until the viewer ends";
+    case Command::TurnCounterClockwise: return "turn the picture on screen a quarter counter-clockwise";
     }
     return "?";
 }

@@ -7,6 +7,8 @@
 #include "system/systemfilesystem.h"
 #include "views/form1.h"
 #include "views/form3.h"
+#include "engine/zoom.h"
+#include "support/fakecontrols.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +152,7 @@ const InputRow inputRows[] = {
     {"RightButtonBack", C, MouseButton::Right, None, 1, 0, true},
     {"MiddleButtonNothing", B, MouseButton::Middle, None, 1, 1, true},
     {"WheelTowardsForward", B, WheelTurn::TowardsUser, None, 1, 2, true},
-    {"WheelAwayBack", A, WheelTurn::AwayFromUser, Ctrl, 1, 0, true},
+    {"WheelAwayBack", A, WheelTurn::AwayFromUser, Shift, 1, 0, true},
 };
 
 class Input : public ::testing::TestWithParam<std::tuple<ViewKind, InputRow>> {};
@@ -206,6 +208,163 @@ TEST(InputDuringAStep, ASecondStepWaitsForTheRunningOneAndThenRuns)
     EXPECT_EQ(v.shown(state.PrevPic), "b.jpg");
     EXPECT_EQ(v.shown(state.NextPic), "d.jpg");
     EXPECT_EQ(v.view->window().caption(), std::string(texts::ExeName) + " " + v.shared.path + " -c.jpg-");
+}
+
+} // namespace
+
+namespace {
+
+// The zoom on a windowed view of four 1600 x 1200 pictures at 15 twips a pixel.
+class Zooming : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        v.show(0);
+        cx = view().width / 2;
+        cy = view().height / 2;
+    }
+
+    fakes::FakePictureBox &now() { return static_cast<fakes::FakePictureBox &>(*v.view->state().NowPic); }
+    engine::Extent view() const
+    {
+        const engine::Viewport twips = v.view->browser().viewport();
+        return {twips.width / 15, twips.height / 15};
+    }
+    // The picture point under a view point, in the zoom the slot shows.
+    engine::Point under(double x, double y) { return engine::picturePoint(place(), {x, y}); }
+    engine::ZoomPlace place() { return {now().zoom->scale, now().zoom->left, now().zoom->top}; }
+    void mouse(core::MouseHandler core::PictureBox::*handler, core::MouseButton button, double x, double y)
+    {
+        core::PictureBox &box = now();
+        (box.*handler)({button, Modifiers::None, x * 15 - box.left(), y * 15 - box.top()});
+    }
+
+    StandInView v{ViewKind::Windowed};
+    double cx = 0, cy = 0;   // the view's centre
+};
+
+TEST_F(Zooming, OneShowsFullSizeOverTheViewAndAStepPutsTheSlotBack)
+{
+    fakes::FakePictureBox &slot = now();
+    const double left = slot.left(), top = slot.top(), width = slot.width(), height = slot.height();
+    EXPECT_TRUE(v.give(Key::Digit1));
+    ASSERT_TRUE(slot.zoom);
+    EXPECT_DOUBLE_EQ(slot.zoom->scale, 1.0);
+    EXPECT_EQ(slot.zoom->percent, "100 %");
+    EXPECT_EQ(slot.zoom->standing, "");
+    EXPECT_DOUBLE_EQ(slot.left(), 0);
+    EXPECT_DOUBLE_EQ(slot.width(), view().width * 15);
+    // No pointer over the view: its centre keeps the picture's.
+    EXPECT_NEAR(under(view().width / 2, view().height / 2).x, 800, 1e-9);
+    EXPECT_NEAR(under(view().width / 2, view().height / 2).y, 600, 1e-9);
+
+    const double before = slot.zoom->left;
+    EXPECT_TRUE(v.give(Key::Right));   // 150 twips: 10 pixels
+    EXPECT_DOUBLE_EQ(slot.zoom->left, before - 10);
+    EXPECT_EQ(v.selected(), 0);
+
+    EXPECT_TRUE(v.give(Key::Space));
+    EXPECT_EQ(v.selected(), 1);
+    EXPECT_FALSE(slot.zoomed());
+    EXPECT_FALSE(now().zoomed());
+    EXPECT_EQ(std::tuple(slot.left(), slot.top(), slot.width(), slot.height()), std::tuple(left, top, width, height));
+}
+
+TEST_F(Zooming, StepsInAndOutAtThePointerAndZeroOrTheFitEndIt)
+{
+    mouse(&core::PictureBox::onMouseMove, core::MouseButton::None, cx + 10, cy + 5);
+    const engine::Point at = [&] {
+        EXPECT_TRUE(v.give(Key::Plus, Modifiers::Shift));
+        return under(cx + 10, cy + 5);
+    }();
+    EXPECT_TRUE(v.give(Key::Equal));
+    EXPECT_TRUE(v.give(Key::Equal));
+    EXPECT_NEAR(under(cx + 10, cy + 5).x, at.x, 1e-6);
+    EXPECT_NEAR(under(cx + 10, cy + 5).y, at.y, 1e-6);
+    EXPECT_TRUE(v.give(WheelTurn::TowardsUser, Modifiers::Ctrl));   // out, still at the pointer
+    EXPECT_NEAR(under(cx + 10, cy + 5).x, at.x, 1e-6);
+    EXPECT_TRUE(v.give(Key::Minus));
+    EXPECT_TRUE(v.give(Key::Minus));
+    EXPECT_FALSE(now().zoomed());   // the fit again
+    EXPECT_EQ(v.selected(), 0);
+    EXPECT_TRUE(v.give(Key::Digit3));
+    EXPECT_DOUBLE_EQ(now().zoom->scale, 3.0);
+    EXPECT_TRUE(v.give(Key::Digit0));
+    EXPECT_FALSE(now().zoomed());
+}
+
+TEST_F(Zooming, ALockedZoomKeepsItsPlaceAcrossStepsUntilUnlocked)
+{
+    EXPECT_TRUE(v.give(Key::Digit2));
+    for (int i = 0; i < 3; ++i)
+        v.give(Key::Down);
+    EXPECT_TRUE(v.give(Key::L));
+    const engine::ZoomPlace locked = place();
+    EXPECT_EQ(now().zoom->standing, texts::ZoomLocked);
+    for (int step = 1; step <= 2; ++step) {
+        EXPECT_TRUE(v.give(Key::Space));
+        EXPECT_EQ(v.shown(v.view->state().NowPic), std::string(1, char('a' + step)) + ".jpg");
+        ASSERT_TRUE(now().zoomed());
+        EXPECT_DOUBLE_EQ(place().scale, locked.scale);
+        EXPECT_NEAR(place().left, locked.left, 1e-9);
+        EXPECT_NEAR(place().top, locked.top, 1e-9);
+        EXPECT_EQ(now().zoom->standing, texts::ZoomLocked);
+    }
+    EXPECT_TRUE(v.give(Key::L));
+    EXPECT_EQ(now().zoom->standing, "");
+    EXPECT_TRUE(v.give(Key::Space));
+    EXPECT_FALSE(now().zoomed());
+}
+
+TEST_F(Zooming, ADragPansAndAClickThatStaysPutSteps)
+{
+    EXPECT_TRUE(v.give(Key::Digit1));
+    const double left = place().left;
+    mouse(&core::PictureBox::onMouseDown, core::MouseButton::Left, cx, cy);
+    mouse(&core::PictureBox::onMouseMove, core::MouseButton::None, cx + 2, cy + 1);   // within the slop: still
+    EXPECT_DOUBLE_EQ(place().left, left);
+    mouse(&core::PictureBox::onMouseMove, core::MouseButton::None, cx + 40, cy);
+    mouse(&core::PictureBox::onMouseUp, core::MouseButton::Left, cx + 40, cy);
+    EXPECT_DOUBLE_EQ(place().left, left + 40);
+    EXPECT_EQ(v.selected(), 0);
+
+    mouse(&core::PictureBox::onMouseDown, core::MouseButton::Left, cx + 40, cy);
+    mouse(&core::PictureBox::onMouseMove, core::MouseButton::None, cx + 42, cy - 1);
+    mouse(&core::PictureBox::onMouseUp, core::MouseButton::Left, cx + 42, cy - 1);
+    EXPECT_EQ(v.selected(), 1);
+    EXPECT_FALSE(now().zoomed());
+}
+
+TEST_F(Zooming, TheLoupeShows100AroundThePointerWhileHeld)
+{
+    fakes::FakePictureBox &slot = now();
+    const double left = slot.left();
+    const engine::ZoomPlace fit{slot.width() / 15 / 1600, slot.left() / 15, slot.top() / 15};
+    mouse(&core::PictureBox::onMouseMove, core::MouseButton::None, cx - 20, cy - 10);
+    mouse(&core::PictureBox::onMouseDown, core::MouseButton::Middle, cx - 20, cy - 10);
+    ASSERT_TRUE(slot.zoomed());
+    EXPECT_DOUBLE_EQ(place().scale, 1.0);
+    EXPECT_NEAR(under(cx - 20, cy - 10).x, engine::picturePoint(fit, {cx - 20, cy - 10}).x, 1e-6);
+    mouse(&core::PictureBox::onMouseMove, core::MouseButton::None, cx - 10, cy + 10);   // follows the pointer
+    EXPECT_NEAR(under(cx - 10, cy + 10).y, engine::picturePoint(fit, {cx - 10, cy + 10}).y, 1e-6);
+    mouse(&core::PictureBox::onMouseUp, core::MouseButton::Middle, cx - 10, cy + 10);
+    EXPECT_FALSE(slot.zoomed());
+    EXPECT_DOUBLE_EQ(slot.left(), left);
+    EXPECT_EQ(v.selected(), 0);
+}
+
+TEST_F(Zooming, RTurnsThePictureForAsLongAsTheViewerRuns)
+{
+    EXPECT_TRUE(v.give(Key::R));
+    EXPECT_EQ(now().pictureWidth(), 1200);
+    EXPECT_EQ(now().pictureHeight(), 1600);
+    EXPECT_LT(now().width(), now().height());   // placed as a picture of the turned size
+    v.give(Key::Space);
+    EXPECT_EQ(now().pictureWidth(), 1600);   // the next one is not turned
+    v.give(Key::Space, Modifiers::Shift);
+    EXPECT_EQ(now().pictureWidth(), 1200);   // the turn stayed with its file
+    EXPECT_TRUE(v.give(Key::R, Modifiers::Shift));
+    EXPECT_EQ(now().pictureWidth(), 1600);
 }
 
 } // namespace
